@@ -1,0 +1,34 @@
+// lanebeat: the game, and its sub-commands (see src/app/Command.h).
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/Command.h"
+#include "app/GameRun.h"
+
+namespace app {
+
+std::vector<Command>& Commands() {
+  static std::vector<Command> commands;
+  return commands;
+}
+
+}  // namespace app
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  if (!args.empty() && !args[0].empty() && args[0][0] != '-') {
+    for (const app::Command& c : app::Commands()) {
+      if (c.name == args[0]) return c.run(std::vector<std::string>(args.begin() + 1, args.end()));
+    }
+    std::fprintf(stderr, "lanebeat: unknown command '%s' (try --help)\n", args[0].c_str());
+    return 2;
+  }
+  if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
+    std::printf("usage: lanebeat [options]        play (see README for the options)\n");
+    for (const app::Command& c : app::Commands()) std::printf("       lanebeat %-16s %s\n", c.name.c_str(), c.summary.c_str());
+    return 0;
+  }
+  return app::RunGame(args);
+}

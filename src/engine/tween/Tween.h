@@ -1,0 +1,136 @@
+#pragma once
+// Tweens: values moved from their current state to an end over time, driven once a frame by the engine.
+//
+//   tween::To(getter, setter, 1.0f, 0.3f).SetDelay(0.1f).SetEase(Ease::OutBack).OnComplete(fn);
+//
+// A tween reads its start value when its delay has passed. It runs on game time unless told otherwise;
+// new tweens take the global default time mode at creation.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/object/Handle.h"
+#include "engine/object/Math.h"
+#include "engine/tween/Ease.h"
+
+namespace engine {
+class Object;
+}
+
+namespace engine::tween {
+
+enum class TimeMode { Game, Real };
+
+// The time mode that tweens created from now on take.
+[[nodiscard]] TimeMode DefaultTimeMode();
+void SetDefaultTimeMode(TimeMode mode);
+// The ease tweens take unless told otherwise: out-quadratic.
+inline constexpr Ease kDefaultEase = Ease::OutQuad;
+
+enum class LoopType { Restart, Yoyo };
+
+class TweenManager;
+struct TweenState;
+
+// A reference to a tween; stays safe to use (as a no-op) after the tween ended or was killed.
+class Tween {
+ public:
+  Tween() = default;
+  Tween& SetDelay(float seconds);
+  Tween& SetEase(Ease ease, float overshoot = -1);
+  Tween& SetTimeMode(TimeMode mode);
+  // true: real time (ignores the time scale).
+  Tween& SetUpdate(bool unscaled) { return SetTimeMode(unscaled ? TimeMode::Real : TimeMode::Game); }
+  // loops < 0: forever.
+  Tween& SetLoops(int loops, LoopType type = LoopType::Restart);
+  // Kill-by-target key.
+  Tween& SetTarget(const void* target);
+  // The tween dies silently once `object` is destroyed (setters may point into it).
+  Tween& SetLink(const Object& object);
+  Tween& OnComplete(std::function<void()> fn);
+  Tween& OnUpdate(std::function<void()> fn);
+
+  [[nodiscard]] bool IsActive() const;
+  // complete: jump to the end value and run the completion callback.
+  void Kill(bool complete = false);
+
+ private:
+  friend class TweenManager;
+  Tween(TweenManager* manager, uint32_t slot, uint32_t generation) : manager_(manager), slot_(slot), gen_(generation) {}
+  [[nodiscard]] struct TweenState* Get() const;
+  TweenManager* manager_ = nullptr;
+  uint32_t slot_ = 0, gen_ = 0;
+};
+
+// Every value kind goes through this: `apply(eased)` writes the value for eased progress; `begin` reads the start.
+struct TweenBody {
+  std::function<void()> begin;
+  std::function<void(float eased)> apply;
+};
+
+class TweenManager {
+ public:
+  Tween Create(float durationSeconds, TweenBody body);
+  // Advances every live tween by this frame's game or real time.
+  void Step(float gameDelta, float realDelta);
+  int KillTarget(const void* target, bool complete);
+  void KillAll();
+  [[nodiscard]] size_t activeCount() const;
+
+  using Impl = TweenState;
+
+ private:
+  friend class Tween;
+  void Finish(Impl& t, bool runCompletion);
+  void Advance(Impl& t, float dt);
+  void KillOne(Impl& t, bool complete);
+  std::vector<std::unique_ptr<Impl>> slots_;
+  std::vector<uint32_t> freeSlots_;
+  int depth_ = 0;
+};
+
+struct TweenState {
+    uint32_t generation = 0;
+    bool alive = false;
+    bool started = false;
+    int64_t createdFrame = 0;  // a tween is first advanced on the frame after the one that made it
+    float duration = 0, delay = 0, delayElapsed = 0, elapsed = 0;
+    Ease ease = kDefaultEase;
+    float overshoot = -1;
+    TimeMode mode = TimeMode::Game;
+    int loops = 1, loopsDone = 0;
+    LoopType loopType = LoopType::Restart;
+    const void* target = nullptr;
+    bool linked = false;
+    std::weak_ptr<LifeToken> link;
+    TweenBody body;
+    std::function<void()> onComplete, onUpdate;
+    bool needsFree = false;
+};
+
+// The current engine's tween manager.
+TweenManager& Manager();
+
+Tween To(std::function<float()> getter, std::function<void(float)> setter, float end, float seconds);
+Tween To(std::function<Vec2()> getter, std::function<void(Vec2)> setter, Vec2 end, float seconds);
+// Vec3 tweens interpolate each axis linearly: an Euler-angle tween travels the whole angle (720° is two turns).
+Tween To(std::function<Vec3()> getter, std::function<void(Vec3)> setter, Vec3 end, float seconds);
+Tween To(std::function<Color()> getter, std::function<void(Color)> setter, Color end, float seconds);
+// Shakes around the start value and comes back to it: `vibrato` swings, the backward ones scaled by `elasticity`.
+Tween Punch(std::function<Vec3()> getter, std::function<void(Vec3)> setter, Vec3 punch, float seconds,
+            int vibrato = 10, float elasticity = 1);
+// Runs `fn` after `seconds` (a tween with no value).
+Tween DelayedCall(float seconds, std::function<void()> fn);
+
+// Transform shortcuts (linked to the object and keyed by its transform).
+Tween MoveLocal(Object& object, Vec3 end, float seconds);
+Tween ScaleTo(Object& object, Vec3 end, float seconds);
+Tween RotateTo(Object& object, Vec3 endEuler, float seconds);
+Tween PunchScale(Object& object, Vec3 punch, float seconds, int vibrato = 10, float elasticity = 1);
+
+// Kills every tween with this target. Returns how many.
+int Kill(const void* target, bool complete = false);
+
+}  // namespace engine::tween
