@@ -1,0 +1,63 @@
+#pragma once
+// The game's pictures, drawn from shapes and text at start-up into the renderer's atlas. A PNG at
+// assets/art/NAME.png replaces the drawn picture of that name (same name, its own size).
+//
+// Names (SpriteAtlas::Get):
+//   arrow_left arrow_down arrow_up arrow_right        the falling notes, one colour per lane
+//   arrow_target_left ... arrow_target_right          the outlined target arrows on the target line
+//   lane_button_left ... lane_button_right            the round lane buttons (pressed look: lane_button_*_pressed)
+//   hold_body_left ... hold_body_right                the tail of a hold note (stretch vertically)
+//   hit_effect_left ... hit_effect_right              the burst shown where a note is hit
+//   rating_miss rating_good rating_perfect            the hit-rating pictures
+//   grade_1 ... grade_6                               perfect grades (D C B A S SS)
+//   icon_gold icon_life icon_lock icon_pause icon_settings icon_close icon_play icon_back
+//   count_three count_two count_one count_go          the countdown pictures
+//   star_on star_off                                  lit and unlit stars
+//   toggle_on toggle_off                              switch pictures for the settings
+//   wheel wheel_pointer                               the six-segment prize wheel (segment k under the pointer
+//                                                     after a turn of -60·k degrees) and its pointer
+//   week_cover_0 ... week_cover_16                    story week covers
+//   bg_menu bg_stage_0 ... bg_stage_5                 full-screen backgrounds (1080 × 1920)
+//   avatar_NAME                                       one per character of assets/catalogue/characters.json
+//   panel panel_dark button_green button_blue button_red button_yellow button_grey   sliced panels/buttons
+//   badge progress_back progress_fill white circle_soft
+//
+// The palette: deep violet night stage, lanes in pink / cyan / lime / orange, warm gold for rewards.
+
+#include <string>
+#include <vector>
+
+#include "engine/object/Math.h"
+
+namespace engine {
+class Renderer;
+}
+
+namespace art {
+
+// One colour per lane (0 left, 1 down, 2 up, 3 right).
+[[nodiscard]] engine::Color LaneColor(int lane);
+[[nodiscard]] const char* LaneName(int lane);  // "left", "down", "up", "right"
+
+namespace palette {
+inline constexpr engine::Color kNight = engine::Color::Hex(0x14102a);
+inline constexpr engine::Color kDusk = engine::Color::Hex(0x2b1f5c);
+inline constexpr engine::Color kViolet = engine::Color::Hex(0x5b3cc4);
+inline constexpr engine::Color kPink = engine::Color::Hex(0xff4f9a);
+inline constexpr engine::Color kCyan = engine::Color::Hex(0x33d6ff);
+inline constexpr engine::Color kLime = engine::Color::Hex(0x7ee05a);
+inline constexpr engine::Color kOrange = engine::Color::Hex(0xffa133);
+inline constexpr engine::Color kGold = engine::Color::Hex(0xffc93c);
+inline constexpr engine::Color kRed = engine::Color::Hex(0xff4a5a);
+inline constexpr engine::Color kCream = engine::Color::Hex(0xfff4e0);
+inline constexpr engine::Color kInk = engine::Color::Hex(0x1a1433);
+}  // namespace palette
+
+// Draws every picture into renderer.atlas(); files in `artDir` (default assets/art) replace drawn ones.
+// `charactersJson`: the character catalogue for the avatars (missing file: no avatars, one log line).
+// Returns the number of pictures registered.
+int BuildGameArt(engine::Renderer& renderer, const std::string& artDir, const std::string& charactersJson);
+// The same with the default asset folder.
+int BuildGameArt(engine::Renderer& renderer);
+
+}  // namespace art
