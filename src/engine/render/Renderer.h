@@ -107,13 +107,13 @@ class Renderer : public EngineSystem {
   [[nodiscard]] bool headless() const { return config_.headless; }
   [[nodiscard]] SDL_Renderer* sdl() const { return renderer_; }
   [[nodiscard]] SDL_Window* window() const { return window_; }
+  // Headless: the surface drawn into (call SDL_RenderFlush before reading it). nullptr with a window.
+  [[nodiscard]] SDL_Surface* surface() const { return surface_; }
 
   // Render output size in pixels, read once per drawn frame (follows window resizes).
   [[nodiscard]] Vec2 screenSize() const { return screenSize_; }
   // Output pixels per window point (1 unless the display is high-density).
   [[nodiscard]] float pixelScale() const { return pixelScale_; }
-  // Headless only: a new surface size (as a resized window would be).
-  void ResizeHeadless(int width, int height);
 
   // ---- spaces ----
   Camera& camera() { return camera_; }

@@ -1,0 +1,481 @@
+#include "engine/render/Renderer.h"
+
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+#include "engine/object/Log.h"
+
+namespace engine {
+namespace {
+
+Renderer* gCurrent = nullptr;
+
+// Text entries unused for this many drawn frames are dropped; checked every kTrimInterval frames.
+constexpr int64_t kTextMaxAgeFrames = 600;
+constexpr int64_t kTrimInterval = 120;
+
+Vec2 LerpUV(Vec2 uv0, Vec2 uv1, float tx, float ty) { return {Lerp(uv0.x, uv1.x, tx), Lerp(uv0.y, uv1.y, ty)}; }
+
+struct SpriteUV {
+  Vec2 lowerLeft, upperRight;
+};
+SpriteUV UVOf(const Sprite& s) {
+  int tw = 1, th = 1;
+  SDL_QueryTexture(s.texture, nullptr, nullptr, &tw, &th);
+  float u0 = float(s.region.x) / float(tw), u1 = float(s.region.x + s.region.w) / float(tw);
+  float vTop = float(s.region.y) / float(th), vBottom = float(s.region.y + s.region.h) / float(th);
+  return {{u0, vBottom}, {u1, vTop}};
+}
+
+}  // namespace
+
+// ---- Drawable ----
+
+Drawable::~Drawable() { Unregister(); }
+
+void Drawable::Register() {
+  if (renderer_) return;
+  if (Renderer* r = Renderer::Current()) r->Add(this);
+}
+
+void Drawable::Unregister() {
+  if (renderer_) renderer_->Remove(this);
+}
+
+void Drawable::SetLayer(DrawLayer layer) {
+  if (layer_ == layer) return;
+  layer_ = layer;
+  if (renderer_) renderer_->sortNeeded_ = true;
+}
+
+void Drawable::SetSortingOrder(int order) {
+  if (sortingOrder_ == order) return;
+  sortingOrder_ = order;
+  if (renderer_) renderer_->sortNeeded_ = true;
+}
+
+// ---- Renderer ----
+
+bool ParseWindowSize(std::string_view text, int& width, int& height) {
+  size_t x = text.find_first_of("xX");
+  if (x == std::string_view::npos) return false;
+  int w = 0, h = 0;
+  auto r1 = std::from_chars(text.data(), text.data() + x, w);
+  auto r2 = std::from_chars(text.data() + x + 1, text.data() + text.size(), h);
+  if (r1.ec != std::errc() || r1.ptr != text.data() + x || r2.ec != std::errc() ||
+      r2.ptr != text.data() + text.size())
+    return false;
+  if (w < 1 || h < 1 || w > 16384 || h > 16384) return false;
+  width = w;
+  height = h;
+  return true;
+}
+
+Renderer::Renderer() : previous_(gCurrent) {
+  gCurrent = this;
+  drawables_.reserve(256);
+  scratch_.Reserve(4096, 8192);
+  clipStack_.reserve(8);
+}
+
+Renderer::~Renderer() {
+  for (Drawable* d : drawables_) {
+    if (d) d->renderer_ = nullptr;
+  }
+  drawables_.clear();
+  atlas_.Clear();
+  text_.reset();
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (surface_) SDL_FreeSurface(surface_);
+  if (window_) SDL_DestroyWindow(window_);
+  if (ownsTtf_) TTF_Quit();
+  if (ownsSdlVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  if (gCurrent == this) gCurrent = previous_;
+}
+
+Renderer* Renderer::Current() { return gCurrent; }
+
+bool Renderer::Init(const RendererConfig& config) {
+  config_ = config;
+  if (config.headless) {
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, config.width, config.height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!surface_) {
+      error_ = std::string("cannot create the headless surface: ") + SDL_GetError();
+      return false;
+    }
+    renderer_ = SDL_CreateSoftwareRenderer(surface_);
+  } else {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+      error_ = std::string("cannot start video: ") + SDL_GetError() + " (use --headless without a display)";
+      return false;
+    }
+    ownsSdlVideo_ = true;
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (config.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config.width,
+                               config.height, flags);
+    if (!window_) {
+      error_ = std::string("cannot open the window: ") + SDL_GetError();
+      return false;
+    }
+    Uint32 rflags = SDL_RENDERER_ACCELERATED | (config.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+    renderer_ = SDL_CreateRenderer(window_, -1, rflags);
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  }
+  if (!renderer_) {
+    error_ = std::string("cannot create the renderer: ") + SDL_GetError();
+    return false;
+  }
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  if (!TTF_WasInit()) {
+    if (TTF_Init() != 0) {
+      error_ = std::string("cannot start SDL_ttf: ") + TTF_GetError();
+      return false;
+    }
+    ownsTtf_ = true;
+  }
+  if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0) {
+    error_ = std::string("cannot start PNG support: ") + IMG_GetError();
+    return false;
+  }
+  text_ = std::make_unique<TextCache>(renderer_);
+  if (!text_->LoadFonts(TextCache::kRegularFont, TextCache::kBoldFont)) {
+    error_ = std::string("cannot open the DejaVu fonts in /usr/share/fonts/truetype/dejavu (install fonts-dejavu-core)");
+    return false;
+  }
+  RefreshScreenSize();
+  return true;
+}
+
+void Renderer::RefreshScreenSize() {
+  int w = 0, h = 0;
+  if (SDL_GetRendererOutputSize(renderer_, &w, &h) == 0 && w > 0 && h > 0) screenSize_ = {float(w), float(h)};
+  pixelScale_ = 1;
+  if (window_) {
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    if (ww > 0) pixelScale_ = screenSize_.x / float(ww);
+  }
+}
+
+Affine2D Renderer::CanvasToScreen() const {
+  Vec2 size = canvasSize();
+  float scale = size.x > 0 ? screenSize_.x / size.x : 1;
+  return {scale, 0, 0, -scale, 0, screenSize_.y};
+}
+
+Vec2 Renderer::canvasSize() const {
+  float lw = std::log(screenSize_.x / canvasReference.x), lh = std::log(screenSize_.y / canvasReference.y);
+  float scale = std::exp(Lerp(lw, lh, canvasMatch));
+  return {screenSize_.x / scale, screenSize_.y / scale};
+}
+
+void Renderer::Add(Drawable* d) {
+  d->renderer_ = this;
+  d->sequence_ = nextSequence_++;
+  drawables_.push_back(d);
+  sortNeeded_ = true;
+}
+
+void Renderer::Remove(Drawable* d) {
+  d->renderer_ = nullptr;
+  auto it = std::find(drawables_.begin(), drawables_.end(), d);
+  if (it == drawables_.end()) return;
+  if (inDraw_) *it = nullptr;  // compacted after the pass
+  else drawables_.erase(it);
+}
+
+void Renderer::SortIfNeeded() {
+  if (!sortNeeded_) return;
+  std::sort(drawables_.begin(), drawables_.end(), [](const Drawable* a, const Drawable* b) {
+    if (!a || !b) return a != nullptr && b == nullptr;
+    if (a->layer_ != b->layer_) return a->layer_ < b->layer_;
+    if (a->sortingOrder_ != b->sortingOrder_) return a->sortingOrder_ < b->sortingOrder_;
+    return a->sequence_ < b->sequence_;
+  });
+  sortNeeded_ = false;
+}
+
+void Renderer::DrawNow() {
+  if (!renderer_ || inDraw_) return;
+  RefreshScreenSize();
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  clipStack_.clear();
+  SDL_Color c = ToSDLColor(clearColor);
+  SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
+  SDL_RenderClear(renderer_);
+  SortIfNeeded();
+  text_->SetFrame(drawnFrames_);
+  inDraw_ = true;
+  // Index loop: a drawable may register another while drawing (it draws from the next frame on).
+  for (size_t i = 0; i < drawables_.size(); ++i) {
+    Drawable* d = drawables_[i];
+    if (d && d->IsVisible()) d->Draw(*this);
+  }
+  inDraw_ = false;
+  drawables_.erase(std::remove(drawables_.begin(), drawables_.end(), nullptr), drawables_.end());
+  if (!clipStack_.empty()) {
+    log::Warning("[Renderer] a drawable pushed a clip rectangle without popping it");
+    clipStack_.clear();
+    SDL_RenderSetClipRect(renderer_, nullptr);
+  }
+  ++drawnFrames_;
+  if (drawnFrames_ % kTrimInterval == 0) text_->Trim(drawnFrames_, kTextMaxAgeFrames);
+}
+
+void Renderer::Render() {
+  if (!renderer_) return;
+  if (config_.headless) {
+    if (!drawRequested_) return;
+    drawRequested_ = false;
+    DrawNow();
+    return;
+  }
+  DrawNow();
+  SDL_RenderPresent(renderer_);
+}
+
+bool Renderer::SaveScreenshot(const std::string& path) {
+  if (!renderer_) {
+    log::Error("[Renderer] screenshot '" + path + "': the renderer is not initialised");
+    return false;
+  }
+  DrawNow();
+  SDL_RenderFlush(renderer_);
+  SDL_Surface* shot = surface_;
+  SDL_Surface* owned = nullptr;
+  if (!shot) {
+    owned = SDL_CreateRGBSurfaceWithFormat(0, int(screenSize_.x), int(screenSize_.y), 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!owned || SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, owned->pixels, owned->pitch) != 0) {
+      log::Error("[Renderer] screenshot '" + path + "': cannot read the frame back: " + SDL_GetError());
+      if (owned) SDL_FreeSurface(owned);
+      return false;
+    }
+    shot = owned;
+  }
+  bool ok = IMG_SavePNG(shot, path.c_str()) == 0;
+  if (!ok) log::Error("[Renderer] screenshot '" + path + "': " + IMG_GetError() + " (does the folder exist?)");
+  if (owned) SDL_FreeSurface(owned);
+  return ok;
+}
+
+Mesh& Renderer::Scratch() {
+  scratch_.Clear();
+  return scratch_;
+}
+
+void Renderer::DrawMesh(const Mesh& mesh, SDL_Texture* texture) {
+  if (mesh.empty() || !renderer_) return;
+  SDL_RenderGeometry(renderer_, texture, mesh.vertices.data(), static_cast<int>(mesh.vertices.size()),
+                     mesh.indices.data(), static_cast<int>(mesh.indices.size()));
+}
+
+void Renderer::FillShape(const std::vector<Vec2>& outline, const Affine2D& toScreen, const Paint& paint) {
+  Mesh& m = Scratch();
+  shapes::FillPolygon(m, toScreen, outline, paint);
+  DrawMesh(m);
+}
+
+void Renderer::DrawQuad(SDL_Texture* texture, const Affine2D& toScreen, Vec2 p0, Vec2 p1, Vec2 uv0, Vec2 uv1,
+                        Color tint) {
+  Mesh& m = Scratch();
+  int a = m.AddVertex(toScreen.Apply({p0.x, p0.y}), tint, {uv0.x, uv0.y});
+  int b = m.AddVertex(toScreen.Apply({p1.x, p0.y}), tint, {uv1.x, uv0.y});
+  int c = m.AddVertex(toScreen.Apply({p1.x, p1.y}), tint, {uv1.x, uv1.y});
+  int d = m.AddVertex(toScreen.Apply({p0.x, p1.y}), tint, {uv0.x, uv1.y});
+  m.AddTriangle(a, b, c);
+  m.AddTriangle(a, c, d);
+  DrawMesh(m, texture);
+}
+
+void Renderer::DrawSprite(const Sprite& sprite, const Affine2D& toScreen, Rect rect, Color tint) {
+  if (!sprite.texture || tint.a <= 0) return;
+  SpriteUV uv = UVOf(sprite);
+  DrawQuad(sprite.texture, toScreen, {rect.x, rect.y}, {rect.x + rect.width, rect.y + rect.height}, uv.lowerLeft,
+           uv.upperRight, tint);
+}
+
+void Renderer::DrawSpriteFilled(const Sprite& sprite, const Affine2D& toScreen, Rect rect, Color tint,
+                                const FillSettings& fill) {
+  float amount = Clamp01(fill.amount);
+  if (!sprite.texture || tint.a <= 0 || amount <= 0) return;
+  if (amount >= 1) {
+    DrawSprite(sprite, toScreen, rect, tint);
+    return;
+  }
+  SpriteUV uv = UVOf(sprite);
+  auto uvAt = [&](float tx, float ty) { return LerpUV(uv.lowerLeft, uv.upperRight, tx, ty); };
+  if (fill.method == FillMethod::Horizontal || fill.method == FillMethod::Vertical) {
+    float t0x = 0, t1x = 1, t0y = 0, t1y = 1;
+    if (fill.method == FillMethod::Horizontal) {
+      if (fill.origin == FillOrigin::Right) t0x = 1 - amount;
+      else t1x = amount;
+    } else {
+      if (fill.origin == FillOrigin::Top) t0y = 1 - amount;
+      else t1y = amount;
+    }
+    DrawQuad(sprite.texture, toScreen, {rect.x + rect.width * t0x, rect.y + rect.height * t0y},
+             {rect.x + rect.width * t1x, rect.y + rect.height * t1y}, uvAt(t0x, t0y), uvAt(t1x, t1y), tint);
+    return;
+  }
+  // Radial: a fan from the centre along the rectangle's edge, from the origin's direction through the sweep.
+  float start = fill.origin == FillOrigin::Bottom ? -90.0f
+                : fill.origin == FillOrigin::Right ? 0.0f
+                : fill.origin == FillOrigin::Top   ? 90.0f
+                                                   : 180.0f;
+  float dir = fill.clockwise ? -1.0f : 1.0f;
+  float sweep = amount * 360.0f;
+  // Edge point of the unit square (centred, half size 0.5) in direction `deg`.
+  auto edge = [](float deg) {
+    float r = deg * kDeg2Rad, cx = std::cos(r), cy = std::sin(r);
+    float t = 0.5f / std::max(std::fabs(cx), std::fabs(cy));
+    return Vec2{0.5f + cx * t, 0.5f + cy * t};
+  };
+  Mesh& m = Scratch();
+  auto add = [&](Vec2 t) {
+    return m.AddVertex(toScreen.Apply({rect.x + rect.width * t.x, rect.y + rect.height * t.y}), tint,
+                       uvAt(t.x, t.y));
+  };
+  int center = add({0.5f, 0.5f});
+  int prev = add(edge(start));
+  // Corners of the square sit at 45 + 90k degrees; step through each one the sweep passes.
+  float travelled = 0;
+  while (travelled < sweep) {
+    float angle = start + dir * travelled;
+    float norm = std::fmod(angle - 45.0f + 3600.0f, 90.0f);
+    float toCorner = dir > 0 ? 90.0f - norm : norm;
+    if (toCorner < 1e-3f) toCorner = 90.0f;
+    float step = std::min(toCorner, sweep - travelled);
+    travelled += step;
+    int next = add(edge(start + dir * travelled));
+    m.AddTriangle(center, prev, next);
+    prev = next;
+  }
+  DrawMesh(m, sprite.texture);
+}
+
+void Renderer::DrawSpriteSliced(const Sprite& sprite, const Affine2D& toScreen, Rect rect, Color tint,
+                                float borderScale) {
+  if (!sprite.sliceable()) {
+    DrawSprite(sprite, toScreen, rect, tint);
+    return;
+  }
+  if (!sprite.texture || tint.a <= 0) return;
+  SpriteUV uv = UVOf(sprite);
+  float l = sprite.borderLeft * borderScale, r = sprite.borderRight * borderScale;
+  float b = sprite.borderBottom * borderScale, t = sprite.borderTop * borderScale;
+  // A rectangle smaller than its borders shrinks them evenly.
+  if (l + r > rect.width && l + r > 0) {
+    float k = rect.width / (l + r);
+    l *= k, r *= k;
+  }
+  if (b + t > rect.height && b + t > 0) {
+    float k = rect.height / (b + t);
+    b *= k, t *= k;
+  }
+  Vec2 size = sprite.nativeSize();
+  const float xs[4] = {rect.x, rect.x + l, rect.x + rect.width - r, rect.x + rect.width};
+  const float ys[4] = {rect.y, rect.y + b, rect.y + rect.height - t, rect.y + rect.height};
+  const float us[4] = {0, sprite.borderLeft / size.x, 1 - sprite.borderRight / size.x, 1};
+  const float vs[4] = {0, sprite.borderBottom / size.y, 1 - sprite.borderTop / size.y, 1};
+  Mesh& m = Scratch();
+  int idx[4][4];
+  for (int j = 0; j < 4; ++j)
+    for (int i = 0; i < 4; ++i) idx[j][i] = m.AddVertex(toScreen.Apply({xs[i], ys[j]}), tint, LerpUV(uv.lowerLeft, uv.upperRight, us[i], vs[j]));
+  for (int j = 0; j < 3; ++j)
+    for (int i = 0; i < 3; ++i) {
+      if (xs[i + 1] - xs[i] <= 0 || ys[j + 1] - ys[j] <= 0) continue;
+      m.AddTriangle(idx[j][i], idx[j][i + 1], idx[j + 1][i + 1]);
+      m.AddTriangle(idx[j][i], idx[j + 1][i + 1], idx[j + 1][i]);
+    }
+  DrawMesh(m, sprite.texture);
+}
+
+Vec2 Renderer::MeasureText(std::string_view text, const TextStyle& style, float wrapWidth) {
+  if (!text_) return {0, 0};
+  int px = std::max(1, static_cast<int>(std::lround(style.size)));
+  float k = style.size / float(px);
+  if (style.wrap && wrapWidth > 0) {
+    const TextCache::Entry* e = text_->Get(text, px, style.bold, 0, std::max(1, int(wrapWidth / k)), style.alignH);
+    return e ? Vec2{e->width * k, e->height * k} : Vec2{0, 0};
+  }
+  return text_->Measure(text, px, style.bold) * k;
+}
+
+Vec2 Renderer::DrawText(std::string_view text, const TextStyle& style, const Affine2D& toScreen, Rect box) {
+  if (!text_ || text.empty() || style.size <= 0) return {0, 0};
+  float scale = std::sqrt(std::fabs(toScreen.a * toScreen.d - toScreen.b * toScreen.c));
+  if (scale <= 0) return {0, 0};
+  int px = std::max(1, static_cast<int>(std::lround(style.size * scale)));
+  int wrapPx = style.wrap ? std::max(1, static_cast<int>(box.width * scale)) : 0;
+  int outlinePx = style.outlineWidth > 0 ? std::max(1, static_cast<int>(std::lround(style.outlineWidth * scale))) : 0;
+  const TextCache::Entry* fillEntry = text_->Get(text, px, style.bold, 0, wrapPx, style.alignH);
+  if (!fillEntry) return {0, 0};
+  const TextCache::Entry* outlineEntry =
+      outlinePx > 0 ? text_->Get(text, px, style.bold, outlinePx, wrapPx, style.alignH) : nullptr;
+  float w = fillEntry->width / scale, h = fillEntry->height / scale;
+  float x = style.alignH == TextAlignH::Left    ? box.x
+            : style.alignH == TextAlignH::Right ? box.x + box.width - w
+                                                : box.x + (box.width - w) / 2;
+  float y = style.alignV == TextAlignV::Top      ? box.y + box.height - h
+            : style.alignV == TextAlignV::Bottom ? box.y
+                                                 : box.y + (box.height - h) / 2;
+  // On an unrotated, unflipped-x transform, snap the text to whole pixels so it stays crisp.
+  Affine2D m = toScreen;
+  if (std::fabs(m.b) < 1e-6f && std::fabs(m.c) < 1e-6f) {
+    Vec2 topLeft = m.Apply({x, y + h});
+    m.tx += std::round(topLeft.x) - topLeft.x;
+    m.ty += std::round(topLeft.y) - topLeft.y;
+  }
+  auto quad = [&](const TextCache::Entry& e, Vec2 origin, Color tint) {
+    float ew = e.width / scale, eh = e.height / scale;
+    DrawQuad(e.texture.get(), m, origin, {origin.x + ew, origin.y + eh}, {0, 1}, {1, 0}, tint);
+  };
+  if (style.shadowOffset.x != 0 || style.shadowOffset.y != 0) {
+    Color sc = style.shadowColor;
+    sc.a *= style.color.a;
+    const TextCache::Entry& se = outlineEntry ? *outlineEntry : *fillEntry;
+    float o = outlineEntry ? outlinePx / scale : 0;
+    quad(se, {x - o + style.shadowOffset.x, y - o + style.shadowOffset.y}, sc);
+  }
+  if (outlineEntry) {
+    Color oc = style.outlineColor;
+    oc.a *= style.color.a;
+    float o = outlinePx / scale;
+    quad(*outlineEntry, {x - o, y - o}, oc);
+  }
+  quad(*fillEntry, {x, y}, style.color);
+  return {w, h};
+}
+
+void Renderer::PushClipRect(SDL_Rect r) {
+  if (!clipStack_.empty()) {
+    SDL_Rect out{};
+    if (!SDL_IntersectRect(&clipStack_.back(), &r, &out)) out = {r.x, r.y, 0, 0};
+    r = out;
+  }
+  clipStack_.push_back(r);
+  SDL_RenderSetClipRect(renderer_, &r);
+}
+
+void Renderer::PopClipRect() {
+  if (clipStack_.empty()) return;
+  clipStack_.pop_back();
+  SDL_RenderSetClipRect(renderer_, clipStack_.empty() ? nullptr : &clipStack_.back());
+}
+
+TexturePtr Renderer::CreateTexture(SDL_Surface* surface) const {
+  if (!renderer_ || !surface) return nullptr;
+  TexturePtr t(SDL_CreateTextureFromSurface(renderer_, surface));
+  if (t) {
+    SDL_SetTextureBlendMode(t.get(), SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t.get(), SDL_ScaleModeLinear);
+  }
+  return t;
+}
+
+}  // namespace engine
