@@ -30,7 +30,17 @@ std::string Num(double v) {
 // The lane a note occupies on screen, for the playability checks: notes of different owners never meet.
 using LaneKey = std::pair<NoteOwner, int32_t>;
 
-void CheckChart(const Song& song, const std::string& file, const std::string& record, std::vector<Problem>& out) {
+// `source`: the chart came from source text, so problems speak of its rows ([time ms, lane code, hold ms]).
+void CheckChart(const Song& song, const std::string& file, const std::string& record, bool source,
+                std::vector<Problem>& out) {
+  const std::string noteWord = source ? " row " : " note ";
+  const std::string timeField = source ? "sectionNotes time" : "timeStart";
+  const std::string posField = source ? "sectionNotes lane code" : "pos";
+  const std::string lengthField = source ? "sectionNotes hold" : "length";
+  auto shown = [&](float t) {
+    if (!source) return Num(t) + " s";
+    return Num(std::round(MusicSecondsFor(t, song) * 1000.0)) + " ms";
+  };
   auto add = [&](const std::string& where, const std::string& field, const std::string& message) {
     out.push_back({file, record + where, field, message});
   };
@@ -52,38 +62,38 @@ void CheckChart(const Song& song, const std::string& file, const std::string& re
     const Notes& section = song.notes[s];
     for (std::size_t n = 0; n < section.sectionData.size(); ++n) {
       const SectionNotes& note = section.sectionData[n];
-      const std::string where = " section " + std::to_string(s) + " note " + std::to_string(n);
+      const std::string where = " section " + std::to_string(s) + noteWord + std::to_string(n);
       if (!std::isfinite(note.timeStart)) {
-        add(where, "timeStart", "is not a number");
+        add(where, timeField, "is not a number");
         continue;
       }
       if (note.timeStart < previous)
-        add(where, "timeStart",
-            Num(note.timeStart) + " s comes before the previous note (" + Num(previous) + " s at" + previousWhere +
+        add(where, timeField,
+            shown(note.timeStart) + " comes before the previous note (" + shown(previous) + " at" + previousWhere +
                 "); sections and their notes must be in playing order");
       if (note.timeStart < 0.f)
-        add(where, "timeStart",
-            "is " + Num(note.timeStart) +
-                " s: the note would reach the target line after its time in the music; start the first notes "
+        add(where, timeField,
+            "is " + shown(note.timeStart) + ": the note would have to be released " + Num(-note.timeStart) +
+                " s before the chart starts, so it would reach the target line late; start the first notes "
                 "later or raise noteDelay");
       previous = std::max(previous, note.timeStart);
       previousWhere = where;
       if (note.pos < -7 || note.pos > 7) {
-        add(where, "pos", "lane code " + std::to_string(note.pos) + " is outside -7 ... 7");
+        add(where, posField, "lane code " + std::to_string(note.pos) + " is outside -7 ... 7");
         continue;
       }
       if (!std::isfinite(note.length) || note.length < 0.f)
-        add(where, "length", "hold length must be 0 or more ms, got " + Num(note.length));
+        add(where, lengthField, "hold length must be 0 or more ms, got " + Num(note.length));
       const LaneAssignment lane = LaneOf(note.pos, section.mustHitSection);
       const LaneKey key{lane.owner, lane.lane};
       const float end = note.timeStart + std::max(0.f, note.length) / 1000.f;
       if (auto it = lastInLane.find(key); it != lastInLane.end()) {
         constexpr float kSameTime = 0.0005f;
         if (std::fabs(note.timeStart - it->second.start) < kSameTime)
-          add(where, "pos", "lane " + std::to_string(lane.lane) + " already has a note at this time (" +
+          add(where, posField, "lane " + std::to_string(lane.lane) + " already has a note at this time (" +
                                 it->second.where.substr(1) + "); move or remove one");
         else if (it->second.end >= note.timeStart - kSameTime)
-          add(it->second.where, "length",
+          add(it->second.where, lengthField,
               "the hold runs into the next note of lane " + std::to_string(lane.lane) + " (" + where.substr(1) +
                   "); shorten it");
       }
@@ -144,7 +154,7 @@ std::vector<Problem> CheckCatalogue(const Catalogue& c, const CheckFiles& files)
                        "entry " + std::to_string(d) + " says " + std::string(ToString(diff.Diff)) +
                            "; Datas is indexed by difficulty, so entry " + std::to_string(d) + " must be " + DiffName(d)});
       const std::string& chartFile = files.chartsByDataFile && !diff.DataFile.empty() ? diff.DataFile : files.songs;
-      CheckChart(diff.SongData.song, chartFile, diffRecord, out);
+      CheckChart(diff.SongData.song, chartFile, diffRecord, files.chartsByDataFile, out);
     }
   }
 

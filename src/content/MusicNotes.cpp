@@ -1,0 +1,42 @@
+#include "content/MusicNotes.h"
+
+#include <algorithm>
+
+#include "content/ConfigManager.h"
+#include "content/NoteTiming.h"
+
+namespace content {
+
+std::vector<MusicNote> MusicNotesOf(const Song& song) {
+  std::vector<MusicNote> out;
+  for (const Notes& section : song.notes)
+    for (const SectionNotes& note : section.sectionData) {
+      const LaneAssignment lane = LaneOf(note.pos, section.mustHitSection);
+      if (lane.lane < 0) continue;
+      out.push_back({lane.lane, lane.owner, MusicSecondsFor(note.timeStart, song), note.length / 1000.0});
+    }
+  std::stable_sort(out.begin(), out.end(),
+                   [](const MusicNote& a, const MusicNote& b) { return a.musicSeconds < b.musicSeconds; });
+  return out;
+}
+
+std::vector<MusicNote> MusicNotesOf(KEZ_Song id, Difficult diff) {
+  ConfigManager* manager = ConfigManager::Instance();
+  const SongConfig* song = manager ? manager->GetSong(id) : nullptr;
+  const auto index = static_cast<std::size_t>(diff);
+  if (!song || index >= song->Datas.size()) return {};
+  return MusicNotesOf(song->Datas[index].SongData.song);
+}
+
+double MusicLengthSeconds(const Song& song) {
+  if (!(song.bpm > 0.f)) return 0.0;
+  const double stepSeconds = 15.0 / song.bpm;
+  double steps = 0.0;
+  for (const Notes& section : song.notes) steps += std::max(0, section.lengthInSteps);
+  double length = steps * stepSeconds;
+  for (const MusicNote& note : MusicNotesOf(song))
+    length = std::max(length, note.musicSeconds + note.holdSeconds + 4.0 * stepSeconds);
+  return length;
+}
+
+}  // namespace content
