@@ -1,0 +1,54 @@
+#pragma once
+// The audio device plugs into the frame loop as an EngineSystem and pulls from the Mixer.
+//   SdlAudioDevice  — the real output (48 kHz float stereo, 512-frame buffer by default).
+//   NullAudioDevice — mixes at the end of each frame exactly the frames that the frame's real time covers
+//                     (accumulated seconds × 48000, rounded), so positions in tests and headless runs are exact.
+
+#include <SDL.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/object/Engine.h"
+
+namespace engine {
+
+struct AudioDeviceConfig {
+  int sampleRate = 48000;
+  int bufferFrames = 512;
+};
+
+class AudioDevice : public EngineSystem {
+ public:
+  // false with `error` set when no output can be opened.
+  virtual bool Open(const AudioDeviceConfig& config, std::string* error) = 0;
+  virtual void Close() = 0;
+};
+
+class NullAudioDevice : public AudioDevice {
+ public:
+  bool Open(const AudioDeviceConfig& config, std::string* error) override;
+  void Close() override { open_ = false; }
+  void EndFrame() override;
+  // Mixes `seconds` more (tools that render without frames).
+  void Advance(double seconds);
+
+ private:
+  bool open_ = true;
+  double seconds_ = 0;
+  int64_t framesDone_ = 0;
+  std::vector<float> buffer_ = std::vector<float>(1024);
+};
+
+class SdlAudioDevice : public AudioDevice {
+ public:
+  ~SdlAudioDevice() override { Close(); }
+  bool Open(const AudioDeviceConfig& config, std::string* error) override;
+  void Close() override;
+
+ private:
+  static void Callback(void* user, Uint8* stream, int len);
+  SDL_AudioDeviceID device_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,67 @@
+#pragma once
+// AudioSource: a component that plays one clip (play / pause / unpause / stop, loop, volume, position) and any
+// number of layered one-shots. The mixer reads it from the audio thread; every operation takes the mixer's lock.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/object/Component.h"
+
+namespace engine {
+
+class AudioSource : public Component {
+ public:
+  AudioSource();
+  ~AudioSource() override;
+
+  [[nodiscard]] std::shared_ptr<AudioClip> clip() const;
+  // Setting a clip stops what the source was playing (one-shots keep sounding).
+  void SetClip(std::shared_ptr<AudioClip> clip);
+
+  // A paused source continues; a stopped one starts from the beginning. Without a clip nothing happens.
+  void Play();
+  void Pause();
+  void UnPause();
+  // Back to the beginning; one-shots are cut too.
+  void Stop();
+  [[nodiscard]] bool isPlaying() const;
+  [[nodiscard]] bool isPaused() const;
+
+  [[nodiscard]] float volume() const;
+  // Clamped to 0 … 1.
+  void SetVolume(float volume);
+  [[nodiscard]] bool loop() const;
+  void SetLoop(bool loop);
+
+  // Seconds into the clip of what has been mixed (on a device: handed to it), sample-accurate.
+  [[nodiscard]] double time() const;
+  [[nodiscard]] int64_t timeSamples() const;
+  void SetTime(double seconds);
+
+  // Plays `clip` once over whatever the source is playing, at volume × `volumeScale`.
+  void PlayOneShot(std::shared_ptr<AudioClip> clip, float volumeScale = 1.f);
+  [[nodiscard]] int oneShotCount() const;
+
+ protected:
+  void OnDisable() override;
+
+ private:
+  friend class Mixer;
+  enum class State { Stopped, Playing, Paused };
+  struct OneShot {
+    std::shared_ptr<AudioClip> clip;
+    int64_t position = 0;
+    float volumeScale = 1.f;
+  };
+
+  std::shared_ptr<AudioClip> clip_;
+  State state_ = State::Stopped;
+  int64_t position_ = 0;
+  float volume_ = 1.f;
+  bool loop_ = false;
+  std::vector<OneShot> oneShots_;
+};
+
+}  // namespace engine

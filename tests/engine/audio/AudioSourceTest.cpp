@@ -1,0 +1,159 @@
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "AudioTestFixture.h"
+#include "engine/audio/Mixer.h"
+
+using engine::AudioClip;
+
+TEST_F(AudioTest, PositionFollowsRealTimeOfFramesSampleExactly) {
+  auto* source = NewSource();
+  source->SetClip(Constant(0.1f, 10));
+  source->Play();
+  Frames(60);
+  EXPECT_EQ(source->timeSamples(), 48000);
+  EXPECT_DOUBLE_EQ(source->time(), 1.0);
+  // A frame rate that does not divide 48000 still lands on the rounded total, not on a drifting sum.
+  Frames(7, 1.0f / 144.0f);
+  EXPECT_EQ(source->timeSamples(), 48000 + std::llround(7.0 * double(1.0f / 144.0f) * 48000));
+}
+
+TEST_F(AudioTest, PauseKeepsPositionPlayContinuesStopRewinds) {
+  auto* source = NewSource();
+  source->SetClip(Constant(0.1f, 10));
+  source->Play();
+  Frames(30);
+  source->Pause();
+  Frames(30);
+  EXPECT_FALSE(source->isPlaying());
+  EXPECT_EQ(source->timeSamples(), 24000);
+  source->Play();
+  Frames(30);
+  EXPECT_EQ(source->timeSamples(), 48000);
+  source->Pause();
+  source->UnPause();
+  EXPECT_TRUE(source->isPlaying());
+  source->Stop();
+  EXPECT_EQ(source->timeSamples(), 0);
+  source->Play();
+  Frames(1);
+  EXPECT_EQ(source->timeSamples(), 800);
+}
+
+TEST_F(AudioTest, SettingAClipStopsTheSource) {
+  auto* source = NewSource();
+  source->SetClip(Constant(0.1f, 10));
+  source->Play();
+  Frames(10);
+  source->SetClip(Constant(0.2f, 10));
+  EXPECT_FALSE(source->isPlaying());
+  EXPECT_EQ(source->timeSamples(), 0);
+}
+
+TEST_F(AudioTest, PlayWithoutClipDoesNothing) {
+  auto* source = NewSource();
+  source->Play();
+  EXPECT_FALSE(source->isPlaying());
+}
+
+TEST_F(AudioTest, ClipEndStopsUnlessLooping) {
+  auto* once = NewSource();
+  auto* looped = NewSource();
+  once->SetClip(Constant(0.1f, 0.5));
+  looped->SetClip(Constant(0.1f, 0.5));
+  looped->SetLoop(true);
+  once->Play();
+  looped->Play();
+  Frames(45);  // 0.75 s
+  EXPECT_FALSE(once->isPlaying());
+  EXPECT_EQ(once->timeSamples(), 0);
+  EXPECT_TRUE(looped->isPlaying());
+  EXPECT_EQ(looped->timeSamples(), 12000);
+}
+
+TEST_F(AudioTest, VolumeIsClampedToUnitRange) {
+  struct Case {
+    float in, out;
+  } cases[] = {{-0.5f, 0.f}, {0.f, 0.f}, {0.3f, 0.3f}, {1.f, 1.f}, {2.5f, 1.f}, {NAN, 0.f}};
+  auto* source = NewSource();
+  for (const Case& c : cases) {
+    source->SetVolume(c.in);
+    EXPECT_FLOAT_EQ(source->volume(), c.out) << "set " << c.in;
+  }
+}
+
+TEST_F(AudioTest, OneShotsLayerOverTheClipAtTheSourceVolume) {
+  auto* source = NewSource();
+  source->SetClip(Constant(0.2f, 10));
+  source->SetVolume(0.5f);
+  source->Play();
+  source->PlayOneShot(Constant(0.4f, 1));
+  source->PlayOneShot(Constant(0.4f, 1));
+  EXPECT_EQ(source->oneShotCount(), 2);
+  Frames(1);
+  float recent[engine::Mixer::kSpectrumWindow];
+  engine::Mixer::Instance().RecentOutput(recent);
+  EXPECT_NEAR(recent[engine::Mixer::kSpectrumWindow - 1], 0.5f * (0.2f + 0.4f + 0.4f), 1e-6);
+  Frames(60);
+  EXPECT_EQ(source->oneShotCount(), 0);
+  // The clip itself was not disturbed by the shots.
+  EXPECT_TRUE(source->isPlaying());
+  EXPECT_EQ(source->timeSamples(), 61 * 800);
+}
+
+TEST_F(AudioTest, GeneratedClipIsMadeOffThreadAndHoldsTheSourceUntilReady) {
+  std::atomic<bool> release{false};
+  std::thread::id maker;
+  auto clip = AudioClip::FromGenerator("made", 48000, [&] {
+    maker = std::this_thread::get_id();
+    while (!release) std::this_thread::yield();
+    return std::vector<float>(48000 * 2, 0.25f);
+  });
+  EXPECT_DOUBLE_EQ(clip->length(), 1.0);
+  EXPECT_FALSE(clip->ready());
+  EXPECT_FALSE(clip->LoadAudioData());
+  auto* source = NewSource();
+  source->SetClip(clip);
+  source->Play();
+  Frames(5);
+  EXPECT_EQ(source->timeSamples(), 0) << "a clip without data must not run its position";
+  release = true;
+  clip->WaitForLoad();
+  EXPECT_TRUE(clip->LoadAudioData());
+  EXPECT_NE(maker, std::this_thread::get_id());
+  Frames(5);
+  EXPECT_EQ(source->timeSamples(), 4000);
+}
+
+TEST_F(AudioTest, GeneratorOfWrongSizeIsFittedToTheAnnouncedLength) {
+  auto clip = AudioClip::FromGenerator("short", 1000, [] { return std::vector<float>(10, 1.f); });
+  clip->LoadAudioData();
+  clip->WaitForLoad();
+  ASSERT_TRUE(clip->ready());
+  ASSERT_EQ(clip->samples().size(), 2000u);
+  EXPECT_EQ(clip->samples()[9], 1.f);
+  EXPECT_EQ(clip->samples()[10], 0.f);
+}
+
+TEST_F(AudioTest, MixIsClampedToFullScale) {
+  auto* a = NewSource();
+  auto* b = NewSource();
+  a->SetClip(Constant(0.8f, 1));
+  b->SetClip(Constant(0.8f, 1));
+  a->Play();
+  b->Play();
+  Frames(1);
+  float recent[engine::Mixer::kSpectrumWindow];
+  engine::Mixer::Instance().RecentOutput(recent);
+  EXPECT_FLOAT_EQ(recent[engine::Mixer::kSpectrumWindow - 1], 1.f);
+}
+
+TEST_F(AudioTest, DisablingTheObjectStopsItsSource) {
+  auto* source = NewSource();
+  source->SetClip(Constant(0.1f, 10));
+  source->Play();
+  Frames(3);
+  source->object().SetActive(false);
+  EXPECT_FALSE(source->isPlaying());
+}
