@@ -79,6 +79,7 @@ Renderer::Renderer() : previous_(gCurrent) {
   gCurrent = this;
   drawables_.reserve(256);
   scratch_.Reserve(4096, 8192);
+  split_.Reserve(1024, 1024);
   clipStack_.reserve(8);
 }
 
@@ -131,6 +132,8 @@ bool Renderer::Init(const RendererConfig& config) {
     return false;
   }
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  SDL_RendererInfo info{};
+  softwareRenderer_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
   if (!TTF_WasInit()) {
     if (TTF_Init() != 0) {
       error_ = std::string("cannot start SDL_ttf: ") + TTF_GetError();
@@ -245,22 +248,66 @@ bool Renderer::SaveScreenshot(const std::string& path) {
     return false;
   }
   DrawNow();
-  SDL_RenderFlush(renderer_);
-  SDL_Surface* shot = surface_;
-  SDL_Surface* owned = nullptr;
-  if (!shot) {
-    owned = SDL_CreateRGBSurfaceWithFormat(0, int(screenSize_.x), int(screenSize_.y), 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!owned || SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, owned->pixels, owned->pitch) != 0) {
-      log::Error("[Renderer] screenshot '" + path + "': cannot read the frame back: " + SDL_GetError());
-      if (owned) SDL_FreeSurface(owned);
-      return false;
-    }
-    shot = owned;
-  }
-  bool ok = IMG_SavePNG(shot, path.c_str()) == 0;
-  if (!ok) log::Error("[Renderer] screenshot '" + path + "': " + IMG_GetError() + " (does the folder exist?)");
-  if (owned) SDL_FreeSurface(owned);
+  SDL_Surface* shot = ReadPixels({0, 0, int(screenSize_.x), int(screenSize_.y)});
+  if (!shot) return false;
+  bool ok = SavePNG(shot, path);
+  SDL_FreeSurface(shot);
   return ok;
+}
+
+void Renderer::Clear(Color color) {
+  if (!renderer_) return;
+  SDL_Color c = ToSDLColor(color);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+  SDL_RenderFillRect(renderer_, nullptr);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+SDL_Surface* Renderer::ReadPixels(SDL_Rect region) {
+  if (!renderer_) return nullptr;
+  SDL_RenderFlush(renderer_);
+  SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, region.w, region.h, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!out) return nullptr;
+  bool ok;
+  if (surface_) {
+    SDL_SetSurfaceBlendMode(surface_, SDL_BLENDMODE_NONE);
+    ok = SDL_BlitSurface(surface_, &region, out, nullptr) == 0;
+  } else {
+    ok = SDL_RenderReadPixels(renderer_, &region, SDL_PIXELFORMAT_ARGB8888, out->pixels, out->pitch) == 0;
+  }
+  if (!ok) {
+    log::Error(std::string("[Renderer] cannot read the frame back: ") + SDL_GetError());
+    SDL_FreeSurface(out);
+    return nullptr;
+  }
+  return out;
+}
+
+void Renderer::Unpremultiply(SDL_Surface* surface) {
+  if (!surface || surface->format->format != SDL_PIXELFORMAT_ARGB8888) return;
+  SDL_LockSurface(surface);
+  for (int y = 0; y < surface->h; ++y) {
+    auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch);
+    for (int x = 0; x < surface->w; ++x) {
+      Uint32 p = row[x];
+      Uint32 a = p >> 24;
+      if (a == 255) continue;
+      if (a == 0) {
+        row[x] = 0;
+        continue;
+      }
+      auto un = [a](Uint32 v) { return std::min<Uint32>(255, (v * 255 + a / 2) / a); };
+      row[x] = (a << 24) | (un((p >> 16) & 0xff) << 16) | (un((p >> 8) & 0xff) << 8) | un(p & 0xff);
+    }
+  }
+  SDL_UnlockSurface(surface);
+}
+
+bool Renderer::SavePNG(SDL_Surface* surface, const std::string& path) {
+  if (IMG_SavePNG(surface, path.c_str()) == 0) return true;
+  log::Error("[Renderer] cannot write '" + path + "': " + IMG_GetError() + " (does the folder exist and is it writable?)");
+  return false;
 }
 
 Mesh& Renderer::Scratch() {
@@ -268,8 +315,72 @@ Mesh& Renderer::Scratch() {
   return scratch_;
 }
 
+namespace {
+
+SDL_Vertex Midpoint(const SDL_Vertex& a, const SDL_Vertex& b) {
+  auto mid = [](Uint8 x, Uint8 y) { return static_cast<Uint8>((int(x) + int(y) + 1) / 2); };
+  return {{(a.position.x + b.position.x) / 2, (a.position.y + b.position.y) / 2},
+          {mid(a.color.r, b.color.r), mid(a.color.g, b.color.g), mid(a.color.b, b.color.b), mid(a.color.a, b.color.a)},
+          {(a.tex_coord.x + b.tex_coord.x) / 2, (a.tex_coord.y + b.tex_coord.y) / 2}};
+}
+
+float Length2(const SDL_Vertex& a, const SDL_Vertex& b) {
+  float dx = a.position.x - b.position.x, dy = a.position.y - b.position.y;
+  return dx * dx + dy * dy;
+}
+
+// SDL's software renderer crashes on textured triangles with edges longer than about 800 pixels (SDL 2.26);
+// halving the longest edge until every edge is short keeps the picture identical.
+constexpr float kMaxSoftwareEdge = 384;
+
+void Subdivide(Mesh& out, const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, int depth) {
+  float ab = Length2(a, b), bc = Length2(b, c), ca = Length2(c, a);
+  float longest = std::max({ab, bc, ca});
+  if (longest <= kMaxSoftwareEdge * kMaxSoftwareEdge || depth > 12) {
+    int base = static_cast<int>(out.vertices.size());
+    out.vertices.push_back(a);
+    out.vertices.push_back(b);
+    out.vertices.push_back(c);
+    out.AddTriangle(base, base + 1, base + 2);
+    return;
+  }
+  if (longest == ab) {
+    SDL_Vertex m = Midpoint(a, b);
+    Subdivide(out, a, m, c, depth + 1);
+    Subdivide(out, m, b, c, depth + 1);
+  } else if (longest == bc) {
+    SDL_Vertex m = Midpoint(b, c);
+    Subdivide(out, a, b, m, depth + 1);
+    Subdivide(out, a, m, c, depth + 1);
+  } else {
+    SDL_Vertex m = Midpoint(c, a);
+    Subdivide(out, a, b, m, depth + 1);
+    Subdivide(out, m, b, c, depth + 1);
+  }
+}
+
+}  // namespace
+
 void Renderer::DrawMesh(const Mesh& mesh, SDL_Texture* texture) {
   if (mesh.empty() || !renderer_) return;
+  if (texture && softwareRenderer_) {
+    bool large = false;
+    for (size_t i = 0; i + 2 < mesh.indices.size() && !large; i += 3) {
+      const SDL_Vertex &a = mesh.vertices[size_t(mesh.indices[i])], &b = mesh.vertices[size_t(mesh.indices[i + 1])],
+                       &c = mesh.vertices[size_t(mesh.indices[i + 2])];
+      float limit = kMaxSoftwareEdge * kMaxSoftwareEdge;
+      large = Length2(a, b) > limit || Length2(b, c) > limit || Length2(c, a) > limit;
+    }
+    if (large) {
+      split_.Clear();
+      for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3)
+        Subdivide(split_, mesh.vertices[size_t(mesh.indices[i])], mesh.vertices[size_t(mesh.indices[i + 1])],
+                  mesh.vertices[size_t(mesh.indices[i + 2])], 0);
+      SDL_RenderGeometry(renderer_, texture, split_.vertices.data(), static_cast<int>(split_.vertices.size()),
+                         split_.indices.data(), static_cast<int>(split_.indices.size()));
+      return;
+    }
+  }
   SDL_RenderGeometry(renderer_, texture, mesh.vertices.data(), static_cast<int>(mesh.vertices.size()),
                      mesh.indices.data(), static_cast<int>(mesh.indices.size()));
 }

@@ -131,6 +131,14 @@ class Renderer : public EngineSystem {
   void DrawNow();
   // Draws now and writes the frame to a PNG. False with a log line naming the path and the reason.
   bool SaveScreenshot(const std::string& path);
+  // Clears the target to `color` (alpha kept: a clear colour of alpha 0 gives a transparent picture).
+  void Clear(Color color);
+  // A copy of the pixels drawn so far in `region` (screen pixels) as ARGB8888; the caller frees it.
+  // nullptr with a log line when the frame cannot be read.
+  [[nodiscard]] SDL_Surface* ReadPixels(SDL_Rect region);
+  // Pictures drawn onto a clear target hold colour multiplied by coverage; this makes it straight again.
+  static void Unpremultiply(SDL_Surface* surface);
+  static bool SavePNG(SDL_Surface* surface, const std::string& path);
   // Frames actually drawn since Init.
   [[nodiscard]] int64_t drawnFrames() const { return drawnFrames_; }
   Color clearColor = Color::Hex(0x14102a);
@@ -194,6 +202,8 @@ class Renderer : public EngineSystem {
   uint64_t nextSequence_ = 1;
   int64_t drawnFrames_ = 0;
   Mesh scratch_;
+  Mesh split_;  // large textured triangles cut for the software renderer
+  bool softwareRenderer_ = false;
   std::vector<Vec2> outlineScratch_;
   std::vector<SDL_Rect> clipStack_;
   bool ownsSdlVideo_ = false, ownsTtf_ = false, ownsImage_ = false;

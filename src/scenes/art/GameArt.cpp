@@ -1,0 +1,870 @@
+#include "scenes/art/GameArt.h"
+
+#include <SDL_image.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/object/Log.h"
+#include "scenes/art/ArtPainter.h"
+
+namespace art {
+
+using namespace engine;
+using namespace palette;
+
+namespace {
+
+constexpr const char* kLaneNames[4] = {"left", "down", "up", "right"};
+constexpr float kLaneDirections[4] = {180, 270, 90, 0};
+// Notes and lane pictures are drawn at this many pixels per world unit (an arrow is ~1.2 units wide).
+constexpr float kWorldPixelsPerUnit = 133;
+
+Color Mix(Color a, Color b, float t) { return Lerp(a, b, t); }
+Color Lighter(Color c, float t) { return Mix(c, Color::White().WithAlpha(c.a), t); }
+Color Darker(Color c, float t) { return Mix(c, Color(0, 0, 0, c.a), t); }
+
+Color HueColor(float hueDegrees, float saturation, float value) {
+  float h = std::fmod(hueDegrees, 360.0f);
+  if (h < 0) h += 360;
+  float c = value * saturation, x = c * (1 - std::fabs(std::fmod(h / 60.0f, 2.0f) - 1)), m = value - c;
+  float r = 0, g = 0, b = 0;
+  if (h < 60) r = c, g = x;
+  else if (h < 120) r = x, g = c;
+  else if (h < 180) g = c, b = x;
+  else if (h < 240) g = x, b = c;
+  else if (h < 300) r = x, b = c;
+  else r = c, b = x;
+  return {r + m, g + m, b + m, 1};
+}
+
+Color ParseHex(const std::string& text, Color fallback) {
+  if (text.size() != 7 || text[0] != '#') return fallback;
+  try {
+    return Color::Hex(static_cast<uint32_t>(std::stoul(text.substr(1), nullptr, 16)));
+  } catch (...) {
+    return fallback;
+  }
+}
+
+TextStyle Bold(float size, Color color, float outline = 0, Color outlineColor = kInk) {
+  TextStyle s;
+  s.size = size;
+  s.color = color;
+  s.bold = true;
+  s.outlineWidth = outline;
+  s.outlineColor = outlineColor;
+  return s;
+}
+
+// The arrow outline every lane picture shares: a chunky, rounded block arrow.
+void ArrowOutline(std::vector<Vec2>& o, Vec2 c, float dir, float size) {
+  shapes::OutlineArrow(o, c, dir, size, size * 0.92f, size * 0.52f, size * 0.42f, size * 0.07f);
+}
+
+void DrawArrowNote(ArtPainter& p, int lane, bool target) {
+  Color col = LaneColor(lane);
+  Vec2 c = p.center();
+  float size = p.width() * 0.80f;
+  float dir = kLaneDirections[lane];
+  if (!target) {
+    p.Glow(c, p.width() * 0.5f, col.WithAlpha(0.45f));
+    auto& shadow = p.Outline();
+    ArrowOutline(shadow, c + Vec2{0, -6}, dir, size);
+    p.Fill(shadow, kInk.WithAlpha(0.55f), 3);
+    auto& outer = p.Outline();
+    ArrowOutline(outer, c, dir, size);
+    p.Fill(outer, kInk);
+    auto& body = p.Outline();
+    ArrowOutline(body, c, dir, size - 22);
+    p.Fill(body, Paint::Linear({0, c.y + size / 2}, Lighter(col, 0.45f), {0, c.y - size / 2}, Darker(col, 0.12f)));
+    // Gloss on the upper half.
+    auto& gloss = p.Outline();
+    ArrowOutline(gloss, c + Vec2{0, 4}, dir, size - 50);
+    p.Fill(gloss, Paint::Linear({0, c.y + size * 0.4f}, Color::White().WithAlpha(0.55f), {0, c.y},
+                                Color::White().WithAlpha(0.0f)));
+  } else {
+    auto& outer = p.Outline();
+    ArrowOutline(outer, c, dir, size);
+    p.Fill(outer, kInk.WithAlpha(0.55f));
+    auto& ring = p.Outline();
+    ArrowOutline(ring, c, dir, size - 12);
+    p.Stroke(ring, 8, Lighter(kDusk, 0.55f).WithAlpha(0.95f));
+    auto& inner = p.Outline();
+    ArrowOutline(inner, c, dir, size - 40);
+    p.Fill(inner, kDusk.WithAlpha(0.7f));
+  }
+}
+
+void DrawLaneButton(ArtPainter& p, int lane, bool pressed) {
+  Color col = LaneColor(lane);
+  Vec2 c = p.center();
+  float r = p.width() * 0.46f;
+  if (pressed) p.Glow(c, p.width() * 0.5f, col.WithAlpha(0.7f));
+  p.Circle(c + Vec2{0, -8}, r, kInk.WithAlpha(0.6f));
+  p.Circle(c, r, pressed ? Lighter(col, 0.2f) : Darker(col, 0.35f));
+  p.Circle(c, r - 14, Paint::Linear({0, c.y + r}, pressed ? Lighter(col, 0.5f) : Mix(kDusk, col, 0.35f),
+                                    {0, c.y - r}, pressed ? col : kNight));
+  p.Ring(c, r - 14, r - 22, Color::White().WithAlpha(pressed ? 0.7f : 0.25f));
+  auto& arrow = p.Outline();
+  ArrowOutline(arrow, c, kLaneDirections[lane], r * 1.05f);
+  p.Fill(arrow, pressed ? Color::White() : Lighter(col, 0.25f));
+}
+
+void DrawHoldBody(ArtPainter& p, int lane) {
+  Color col = LaneColor(lane);
+  float w = float(p.width()), h = float(p.height());
+  p.RoundRect({4, 0, w - 8, h}, (w - 8) / 2, kInk.WithAlpha(0.8f));
+  p.RoundRect({12, 8, w - 24, h - 16}, (w - 24) / 2,
+              Paint::Linear({0, 0}, Darker(col, 0.1f), {w, 0}, Lighter(col, 0.35f)));
+  p.RoundRect({w * 0.5f, 14, w * 0.14f, h - 28}, w * 0.07f, Color::White().WithAlpha(0.4f));
+}
+
+void DrawHitEffect(ArtPainter& p, int lane) {
+  Color col = LaneColor(lane);
+  Vec2 c = p.center();
+  float r = p.width() * 0.5f;
+  p.Glow(c, r, Lighter(col, 0.3f).WithAlpha(0.8f));
+  p.Ring(c, r * 0.78f, r * 0.68f, Paint::Radial(c, r * 0.78f, Color::White().WithAlpha(0.2f), col.WithAlpha(0.9f)));
+  for (int i = 0; i < 8; ++i) {
+    float a = i * 45.0f * kDeg2Rad + 0.2f;
+    Vec2 d{std::cos(a), std::sin(a)};
+    float len = (i % 2 == 0) ? r * 0.95f : r * 0.75f;
+    auto& ray = p.Outline();
+    Vec2 n{-d.y, d.x};
+    ray.push_back(c + d * (r * 0.3f) + n * 7);
+    ray.push_back(c + d * len);
+    ray.push_back(c + d * (r * 0.3f) - n * 7);
+    p.Fill(ray, Paint::Linear(c, Color::White(), c + d * len, col.WithAlpha(0.0f)));
+  }
+  p.Star(c, r * 0.32f, r * 0.14f, Color::White(), 4, 45);
+  p.Star(c, r * 0.42f, r * 0.1f, Color::White().WithAlpha(0.7f), 4, 0);
+}
+
+void DrawRating(ArtPainter& p, const std::string& word, Color top, Color glow, bool sparkle) {
+  Vec2 c = p.center();
+  float w = float(p.width()), h = float(p.height());
+  p.Glow(c, w * 0.45f, glow.WithAlpha(0.35f));
+  TextStyle shadow = Bold(h * 0.52f, kInk.WithAlpha(0.7f), h * 0.06f, kInk.WithAlpha(0.7f));
+  p.Text(word, shadow, {0, -8, w, h});
+  TextStyle outline = Bold(h * 0.52f, top, h * 0.065f, kInk);
+  p.Text(word, outline, {0, 0, w, h});
+  // A light sheen over the top half of the letters.
+  TextStyle sheen = Bold(h * 0.52f, Color::White().WithAlpha(0.35f));
+  p.Text(word, sheen, {0, 4, w, h});
+  TextStyle fill = Bold(h * 0.52f, top);
+  p.Text(word, fill, {0, 0, w, h});
+  if (sparkle) {
+    p.Star({w * 0.07f, h * 0.78f}, h * 0.14f, h * 0.04f, Color::White(), 4, 45);
+    p.Star({w * 0.94f, h * 0.26f}, h * 0.11f, h * 0.03f, Color::White(), 4, 45);
+    p.Star({w * 0.88f, h * 0.82f}, h * 0.07f, h * 0.02f, kGold, 4, 45);
+  }
+}
+
+void DrawGrade(ArtPainter& p, int grade) {
+  static constexpr const char* kLetters[7] = {"", "D", "C", "B", "A", "S", "SS"};
+  const Color kColors[7] = {Color::White(), Color::Hex(0x8c86a8), Color::Hex(0xc98a4b), Color::Hex(0x9fc3e8),
+                            kLime, kGold, kPink};
+  Color col = kColors[grade];
+  Vec2 c = p.center();
+  float r = p.width() * 0.44f;
+  if (grade >= 5) p.Glow(c, p.width() * 0.5f, col.WithAlpha(0.6f));
+  if (grade >= 4) {
+    for (int i = 0; i < 12; ++i) {
+      float a = i * 30.0f;
+      auto& spike = p.Outline();
+      shapes::OutlineSector(spike, c, r * 1.08f, a - 6, 12, 4);
+      p.Fill(spike, Darker(col, 0.15f));
+    }
+  }
+  p.Circle(c + Vec2{0, -5}, r, kInk.WithAlpha(0.6f));
+  p.Circle(c, r, kInk);
+  p.Circle(c, r - 8, Paint::Linear({0, c.y + r}, Lighter(col, 0.45f), {0, c.y - r}, Darker(col, 0.2f)));
+  p.Ring(c, r - 20, r - 26, Color::White().WithAlpha(0.45f));
+  float size = grade == 6 ? r * 0.95f : r * 1.2f;
+  p.Text(kLetters[grade], Bold(size, Color::White(), size * 0.09f, kInk), {0, 0, float(p.width()), float(p.height())});
+  if (grade >= 5) {
+    p.Star({c.x - r * 0.72f, c.y + r * 0.72f}, r * 0.2f, r * 0.07f, Color::White(), 4, 45);
+    p.Star({c.x + r * 0.75f, c.y - r * 0.6f}, r * 0.15f, r * 0.05f, Color::White(), 4, 45);
+  }
+}
+
+void DrawCoin(ArtPainter& p) {
+  Vec2 c = p.center();
+  float r = p.width() * 0.46f;
+  p.Circle(c + Vec2{0, -4}, r, kInk.WithAlpha(0.5f));
+  p.Circle(c, r, Color::Hex(0xb87514));
+  p.Circle(c + Vec2{0, 3}, r - 5, Paint::Linear({0, c.y + r}, Color::Hex(0xffe58a), {0, c.y - r}, kGold));
+  p.Ring(c + Vec2{0, 3}, r * 0.74f, r * 0.66f, Color::Hex(0xd9971f));
+  p.Star(c + Vec2{0, 3}, r * 0.5f, r * 0.22f, Color::Hex(0xfff3c4));
+  p.Star(c + Vec2{0, 1}, r * 0.5f, r * 0.22f, Color::Hex(0xe0a126).WithAlpha(0.0f));
+  auto& shine = p.Outline();
+  shapes::OutlineEllipse(shine, {c.x - r * 0.35f, c.y + r * 0.45f}, {r * 0.22f, r * 0.12f}, 24);
+  p.Fill(shine, Color::White().WithAlpha(0.6f));
+}
+
+void DrawLife(ArtPainter& p) {
+  Vec2 c = p.center();
+  float s = p.width() * 0.9f;
+  p.Heart(c + Vec2{0, -4}, s, kInk.WithAlpha(0.5f));
+  p.Heart(c, s, Color::Hex(0x9c1140));
+  p.Heart(c + Vec2{0, 2}, s - 12, Paint::Linear({0, c.y + s / 2}, Color::Hex(0xff8fb8), {0, c.y - s / 2}, kRed));
+  auto& shine = p.Outline();
+  shapes::OutlineEllipse(shine, {c.x - s * 0.2f, c.y + s * 0.18f}, {s * 0.1f, s * 0.07f}, 20);
+  p.Fill(shine, Color::White().WithAlpha(0.75f));
+}
+
+void DrawRoundIcon(ArtPainter& p, Color base) {
+  Vec2 c = p.center();
+  float r = p.width() * 0.46f;
+  p.Circle(c + Vec2{0, -5}, r, kInk.WithAlpha(0.5f));
+  p.Circle(c, r, kInk);
+  p.Circle(c, r - 7, Paint::Linear({0, c.y + r}, Lighter(base, 0.35f), {0, c.y - r}, Darker(base, 0.15f)));
+}
+
+void DrawStar(ArtPainter& p, bool lit) {
+  Vec2 c = p.center() + Vec2{0, -3};
+  float r = p.width() * 0.48f;
+  if (lit) p.Glow(c, p.width() * 0.5f, kGold.WithAlpha(0.45f));
+  p.Star(c + Vec2{0, -4}, r, r * 0.48f, kInk.WithAlpha(lit ? 0.5f : 0.3f));
+  p.Star(c, r, r * 0.48f, lit ? Color::Hex(0xb0620e) : Color::Hex(0x3a3060));
+  p.Star(c, r - 9, (r - 9) * 0.48f,
+         lit ? Paint::Linear({0, c.y + r}, Color::Hex(0xfff0a0), {0, c.y - r}, Color::Hex(0xffaa1d))
+             : Paint(Color::Hex(0x544a80)));
+  if (lit) p.Star(c + Vec2{-r * 0.16f, r * 0.18f}, r * 0.2f, r * 0.06f, Color::White().WithAlpha(0.85f), 4, 45);
+}
+
+void DrawToggle(ArtPainter& p, bool on) {
+  float w = float(p.width()), h = float(p.height());
+  Rect track{6, 10, w - 12, h - 20};
+  p.RoundRect({track.x, track.y - 4, track.width, track.height}, track.height / 2, kInk.WithAlpha(0.5f));
+  p.RoundRect(track, track.height / 2, kInk);
+  Rect in{track.x + 5, track.y + 5, track.width - 10, track.height - 10};
+  p.RoundRect(in, in.height / 2,
+              on ? Paint::Linear({0, in.y + in.height}, Lighter(kLime, 0.3f), {0, in.y}, Darker(kLime, 0.15f))
+                 : Paint::Linear({0, in.y + in.height}, Color::Hex(0x6d6690), {0, in.y}, Color::Hex(0x4a4468)));
+  TextStyle label = Bold(in.height * 0.42f, Color::White().WithAlpha(0.95f));
+  float knobR = in.height / 2 - 4;
+  Vec2 knob = on ? Vec2{in.x + in.width - knobR - 4, in.y + in.height / 2} : Vec2{in.x + knobR + 4, in.y + in.height / 2};
+  if (on) p.Text("ON", label, {in.x + 8, in.y, in.width * 0.55f, in.height});
+  else p.Text("OFF", label, {in.x + in.width * 0.42f, in.y, in.width * 0.55f, in.height});
+  p.Circle(knob + Vec2{0, -3}, knobR, kInk.WithAlpha(0.45f));
+  p.Circle(knob, knobR, Paint::Linear({0, knob.y + knobR}, Color::White(), {0, knob.y - knobR}, Color::Hex(0xd8d2ee)));
+}
+
+// Six segments; segment k is centred at 90 + 60k degrees, so a turn of −60·k brings it to the top pointer.
+void DrawWheel(ArtPainter& p) {
+  static constexpr const char* kPrizes[6] = {"1", "5000", "2000", "1000", "500", "200"};
+  const Color kSegment[6] = {kPink, kViolet, kCyan, kOrange, kLime, Color::Hex(0x4f6bff)};
+  Vec2 c = p.center();
+  float r = p.width() * 0.48f;
+  p.Circle(c + Vec2{0, -8}, r, kInk.WithAlpha(0.5f));
+  p.Circle(c, r, kInk);
+  p.Circle(c, r - 10, Paint::Linear({0, c.y + r}, Color::Hex(0xffe58a), {0, c.y - r}, Color::Hex(0xd08a1a)));
+  float inner = r - 34;
+  for (int k = 0; k < 6; ++k) {
+    float mid = 90.0f + 60.0f * k;
+    auto& seg = p.Outline();
+    shapes::OutlineSector(seg, c, inner, mid - 30, 60, 48);
+    Color col = kSegment[k];
+    p.Fill(seg, Paint::Radial(c, inner, Lighter(col, 0.35f), col));
+  }
+  for (int k = 0; k < 6; ++k) {
+    float a = (60.0f + 60.0f * k) * kDeg2Rad;
+    auto& line = p.Outline();
+    line.push_back(c);
+    line.push_back(c + Vec2{std::cos(a), std::sin(a)} * inner);
+    p.Stroke(line, 8, Color::Hex(0xfff4e0), false);
+  }
+  // Studs on the rim.
+  for (int i = 0; i < 24; ++i) {
+    float a = (i * 15.0f) * kDeg2Rad;
+    Vec2 s = c + Vec2{std::cos(a), std::sin(a)} * (r - 17);
+    p.Circle(s, 6, i % 2 ? Color::White() : Color::Hex(0xfff3b0));
+  }
+  // Prize labels, reading outwards from the centre.
+  for (int k = 0; k < 6; ++k) {
+    float mid = 90.0f + 60.0f * k;
+    float rad = mid * kDeg2Rad;
+    Vec2 at = c + Vec2{std::cos(rad), std::sin(rad)} * (inner * 0.66f);
+    Affine2D place = Affine2D::TRS(at, mid - 90, {1, 1});
+    TextStyle label = Bold(k == 0 ? 68 : 54, Color::White(), 6, kInk);
+    if (k == 0) {
+      shapes::Heart(p.mesh(), p.local() * place, {0, 44}, 92, kInk);
+      shapes::Heart(p.mesh(), p.local() * place, {0, 44}, 76, kRed);
+      p.Flush();
+      p.Text("+1", label, {-90, -60, 180, 70}, place);
+    } else {
+      shapes::Circle(p.mesh(), p.local() * place, {0, 52}, 30, kInk);
+      shapes::Circle(p.mesh(), p.local() * place, {0, 52}, 24, kGold);
+      shapes::Star(p.mesh(), p.local() * place, {0, 52}, 15, 7, Color::Hex(0xfff3c4));
+      p.Flush();
+      p.Text(kPrizes[k], label, {-100, -40, 200, 70}, place);
+    }
+  }
+  p.Circle(c, r * 0.16f, kInk);
+  p.Circle(c, r * 0.16f - 7, Paint::Linear({0, c.y + r * 0.16f}, Color::Hex(0xfff0a0), {0, c.y - r * 0.16f}, kOrange));
+  p.Star(c, r * 0.09f, r * 0.04f, Color::White());
+}
+
+void DrawWheelPointer(ArtPainter& p) {
+  float w = float(p.width()), h = float(p.height());
+  auto& o = p.Outline();
+  // A rounded drop pointing down.
+  Vec2 top{w / 2, h * 0.66f};
+  float r = w * 0.42f;
+  for (int i = 0; i <= 24; ++i) {
+    float a = (-30.0f + 240.0f * i / 24.0f) * kDeg2Rad;
+    o.push_back(top + Vec2{std::cos(a), std::sin(a)} * r);
+  }
+  o.push_back({w / 2, 6});
+  std::vector<Vec2> shape = o;
+  p.Fill(shape, kInk);
+  std::vector<Vec2> inner;
+  for (Vec2 v : shape) inner.push_back(top + (v - top) * 0.8f + Vec2{0, 4});
+  p.Fill(inner, Paint::Linear({0, h}, Color::Hex(0xff8fb8), {0, 0}, kPink));
+  p.Circle(top + Vec2{0, 6}, r * 0.32f, Color::White().WithAlpha(0.9f));
+}
+
+void DrawCountdown(ArtPainter& p, const std::string& text, Color col) {
+  Vec2 c = p.center();
+  float w = float(p.width()), h = float(p.height());
+  p.Glow(c, w * 0.5f, col.WithAlpha(0.5f));
+  for (int i = 0; i < 16; ++i) {
+    auto& ray = p.Outline();
+    shapes::OutlineSector(ray, c, w * 0.46f, i * 22.5f - 4, 8, 4);
+    p.Fill(ray, Paint::Radial(c, w * 0.46f, col.WithAlpha(0.5f), col.WithAlpha(0.0f)));
+  }
+  float size = text.size() > 1 ? h * 0.42f : h * 0.62f;
+  p.Text(text, Bold(size, kInk.WithAlpha(0.6f), size * 0.1f, kInk.WithAlpha(0.6f)), {0, -10, w, h});
+  p.Text(text, Bold(size, col, size * 0.1f, kInk), {0, 0, w, h});
+  p.Text(text, Bold(size, Lighter(col, 0.6f)), {0, 5, w, h});
+  p.Text(text, Bold(size, col), {0, 0, w, h});
+}
+
+void DrawPanel(ArtPainter& p, Color top, Color bottom, Color border) {
+  float w = float(p.width()), h = float(p.height());
+  p.RoundRect({0, 0, w, h}, 40, kInk);
+  p.RoundRect({6, 6, w - 12, h - 12}, 34, Paint::Linear({0, h}, top, {0, 0}, bottom));
+  p.RoundRectStroke({14, 14, w - 28, h - 28}, 28, 4, border);
+}
+
+void DrawButton(ArtPainter& p, Color col) {
+  float w = float(p.width()), h = float(p.height());
+  p.RoundRect({0, 0, w, h}, 34, kInk);
+  p.RoundRect({6, 6, w - 12, h - 12}, 28, Darker(col, 0.35f));
+  p.RoundRect({6, 14, w - 12, h - 20}, 28, Paint::Linear({0, h}, Lighter(col, 0.3f), {0, 14}, col));
+  p.RoundRect({20, h - 34, w - 40, 14}, 7, Color::White().WithAlpha(0.35f));
+}
+
+void DrawLock(ArtPainter& p) {
+  Vec2 c = p.center();
+  float w = float(p.width());
+  auto& shackle = p.Outline();
+  shapes::OutlineCircle(shackle, {c.x, c.y + w * 0.1f}, w * 0.24f, 48);
+  std::vector<Vec2> arc;
+  for (int i = 0; i <= 24; ++i) {
+    float a = kPi * i / 24.0f;
+    arc.push_back({c.x + std::cos(a) * w * 0.22f, c.y + w * 0.08f + std::sin(a) * w * 0.22f});
+  }
+  arc.insert(arc.begin(), {c.x + w * 0.22f, c.y - w * 0.05f});
+  arc.push_back({c.x - w * 0.22f, c.y - w * 0.05f});
+  p.Stroke(arc, w * 0.12f, kInk, false);
+  p.Stroke(arc, w * 0.06f, Color::Hex(0xd8d2ee), false);
+  Rect body{c.x - w * 0.34f, c.y - w * 0.42f, w * 0.68f, w * 0.5f};
+  p.RoundRect(body, w * 0.1f, kInk);
+  Rect in{body.x + 6, body.y + 6, body.width - 12, body.height - 12};
+  p.RoundRect(in, w * 0.08f, Paint::Linear({0, in.y + in.height}, Color::Hex(0xffe58a), {0, in.y}, Color::Hex(0xe39a1c)));
+  p.Circle({c.x, c.y - w * 0.14f}, w * 0.07f, kInk);
+  p.RoundRect({c.x - w * 0.025f, c.y - w * 0.3f, w * 0.05f, w * 0.14f}, w * 0.02f, kInk);
+}
+
+void DrawGear(ArtPainter& p, Vec2 c, float r, Color col) {
+  auto& o = p.Outline();
+  int teeth = 8;
+  for (int i = 0; i < teeth * 4; ++i) {
+    float a = (i / float(teeth * 4)) * 2 * kPi;
+    float rr = (i % 4 == 0 || i % 4 == 1) ? r : r * 0.78f;
+    o.push_back(c + Vec2{std::cos(a + 0.1f), std::sin(a + 0.1f)} * rr);
+  }
+  p.Fill(o, col);
+  p.Circle(c, r * 0.34f, kInk);
+}
+
+void DrawMusicNote(ArtPainter& p, Vec2 at, float size, Color col) {
+  auto& head = p.Outline();
+  shapes::OutlineEllipse(head, at, {size * 0.32f, size * 0.24f}, 24);
+  p.Fill(head, col);
+  p.RoundRect({at.x + size * 0.2f, at.y, size * 0.1f, size * 0.95f}, size * 0.04f, col);
+  auto& flag = p.Outline();
+  flag.push_back({at.x + size * 0.26f, at.y + size * 0.95f});
+  flag.push_back({at.x + size * 0.7f, at.y + size * 0.62f});
+  flag.push_back({at.x + size * 0.62f, at.y + size * 0.52f});
+  flag.push_back({at.x + size * 0.3f, at.y + size * 0.7f});
+  p.Fill(flag, col);
+}
+
+void DrawStageBackground(ArtPainter& p, float hue, int variant, bool menu) {
+  float w = float(p.width()), h = float(p.height());
+  Color sky = HueColor(hue, 0.75f, 0.22f), horizon = HueColor(hue + 40, 0.65f, 0.55f);
+  p.RoundRect({0, 0, w, h}, 0, Paint::Linear({0, h}, Darker(sky, 0.35f), {0, h * 0.3f}, horizon));
+  // Stars in a fixed scatter.
+  uint32_t seed = 1234u + static_cast<uint32_t>(variant) * 7919u;
+  auto rnd = [&seed]() {
+    seed = seed * 1664525u + 1013904223u;
+    return float(seed >> 8) / float(1 << 24);
+  };
+  for (int i = 0; i < 70; ++i) {
+    Vec2 s{rnd() * w, h * 0.45f + rnd() * h * 0.55f};
+    float r = 2 + rnd() * 4;
+    p.Circle(s, r, Color::White().WithAlpha(0.35f + rnd() * 0.5f));
+  }
+  for (int i = 0; i < 5; ++i) {
+    Vec2 s{rnd() * w, h * 0.6f + rnd() * h * 0.35f};
+    p.Star(s, 14 + rnd() * 8, 4, Color::White().WithAlpha(0.8f), 4, 45);
+  }
+  // Moon or disco sun.
+  Vec2 moon{w * (variant % 2 ? 0.78f : 0.22f), h * 0.82f};
+  p.Glow(moon, 260, HueColor(hue + 60, 0.4f, 1).WithAlpha(0.4f));
+  p.Circle(moon, 110, HueColor(hue + 60, 0.25f, 1));
+  p.Circle(moon + Vec2{40, 25}, 95, HueColor(hue + 60, 0.25f, 1).WithAlpha(0.0f));
+  // City / hills silhouette.
+  auto& hills = p.Outline();
+  hills.push_back({0, h * 0.28f});
+  for (int i = 0; i <= 12; ++i) {
+    float x = w * i / 12.0f;
+    float y = h * 0.36f + std::sin(i * 1.7f + variant) * h * 0.03f + (i % 3 == 0 ? h * 0.05f : 0);
+    hills.push_back({x, y});
+  }
+  hills.push_back({w, h * 0.28f});
+  std::reverse(hills.begin(), hills.end());
+  p.Fill(hills, Darker(sky, 0.2f).WithAlpha(0.9f));
+  // Spotlights.
+  for (int i = 0; i < 3; ++i) {
+    float x = w * (0.2f + 0.3f * i);
+    auto& beam = p.Outline();
+    beam.push_back({x, h});
+    beam.push_back({x - 40, h});
+    beam.push_back({x - 220 + i * 80.0f, h * 0.2f});
+    beam.push_back({x + 120 + i * 60.0f, h * 0.2f});
+    p.Fill(beam, Paint::Linear({0, h}, Color::White().WithAlpha(0.22f), {0, h * 0.2f}, Color::White().WithAlpha(0.0f)), 6);
+  }
+  // The stage floor.
+  float floorTop = h * 0.3f;
+  p.RoundRect({0, 0, w, floorTop}, 0, Paint::Linear({0, floorTop}, HueColor(hue + 10, 0.5f, 0.35f), {0, 0}, kNight));
+  for (int i = 0; i <= 10; ++i) {
+    auto& line = p.Outline();
+    line.push_back({w / 2 + (i - 5) * 70.0f, floorTop});
+    line.push_back({w / 2 + (i - 5) * 260.0f, 0});
+    p.Stroke(line, 3, Color::White().WithAlpha(0.08f), false);
+  }
+  p.RoundRect({0, floorTop - 10, w, 14}, 0, HueColor(hue + 20, 0.6f, 0.8f).WithAlpha(0.8f));
+  if (menu) {
+    for (int i = 0; i < 7; ++i) {
+      Vec2 at{rnd() * w * 0.9f, h * 0.35f + rnd() * h * 0.5f};
+      DrawMusicNote(p, at, 60 + rnd() * 50, Color::White().WithAlpha(0.12f + rnd() * 0.12f));
+    }
+  }
+  // Speakers at both sides.
+  for (int side = 0; side < 2; ++side) {
+    float x = side == 0 ? 30 : w - 200;
+    Rect box{x, floorTop - 20, 170, 300};
+    p.RoundRect(box, 18, kInk);
+    p.RoundRect({box.x + 8, box.y + 8, box.width - 16, box.height - 16}, 12, Color::Hex(0x2a2244));
+    p.Circle({box.x + 85, box.y + 90}, 58, kInk);
+    p.Ring({box.x + 85, box.y + 90}, 58, 48, HueColor(hue + 20, 0.6f, 0.8f).WithAlpha(0.7f));
+    p.Circle({box.x + 85, box.y + 225}, 34, kInk);
+    p.Ring({box.x + 85, box.y + 225}, 34, 27, HueColor(hue + 20, 0.6f, 0.8f).WithAlpha(0.7f));
+  }
+}
+
+void DrawWeekCover(ArtPainter& p, int week) {
+  float w = float(p.width()), h = float(p.height());
+  float hue = std::fmod(260.0f + week * 47.0f, 360.0f);
+  Color a = HueColor(hue, 0.7f, 0.85f), b = HueColor(hue + 35, 0.8f, 0.35f);
+  p.RoundRect({0, 0, w, h}, 30, kInk);
+  p.RoundRect({6, 6, w - 12, h - 12}, 25, Paint::Linear({0, h}, a, {w, 0}, b));
+  uint32_t seed = 99u + static_cast<uint32_t>(week) * 31u;
+  auto rnd = [&seed]() {
+    seed = seed * 1664525u + 1013904223u;
+    return float(seed >> 8) / float(1 << 24);
+  };
+  // Motif: rings, stars or notes, by week.
+  int motif = week % 3;
+  for (int i = 0; i < 9; ++i) {
+    Vec2 at{30 + rnd() * (w - 60), 30 + rnd() * (h - 60)};
+    Color c = Color::White().WithAlpha(0.12f + rnd() * 0.18f);
+    if (motif == 0) p.Ring(at, 30 + rnd() * 40, 20 + rnd() * 10, c);
+    else if (motif == 1) p.Star(at, 20 + rnd() * 30, 9, c);
+    else DrawMusicNote(p, at, 40 + rnd() * 40, c);
+  }
+  p.Glow({w * 0.5f, h * 0.55f}, h * 0.6f, Color::White().WithAlpha(0.25f));
+  std::string label = "WEEK " + std::to_string(week);
+  if (week == 0) label = "WARM-UP";
+  p.Text(label, Bold(h * 0.2f, Color::White(), h * 0.025f, kInk), {0, h * 0.35f, w, h * 0.3f});
+  for (int i = 0; i < 3; ++i) p.Star({w * 0.5f + (i - 1) * 46.0f, h * 0.24f}, 18, 8, kGold);
+  p.RoundRectStroke({12, 12, w - 24, h - 24}, 20, 4, Color::White().WithAlpha(0.5f));
+}
+
+struct Look {
+  std::string avatar;
+  Color body = kPink, accent = kCyan;
+  std::string shape = "round";
+};
+
+void DrawAvatar(ArtPainter& p, const Look& look) {
+  Vec2 c = p.center();
+  float w = float(p.width());
+  float r = w * 0.47f;
+  p.Circle(c, r, kInk);
+  p.Circle(c, r - 6, Paint::Linear({0, c.y + r}, Lighter(look.accent, 0.35f), {0, c.y - r}, Darker(look.accent, 0.3f)));
+  // Head shape by style.
+  Color body = look.body;
+  Vec2 head = c + Vec2{0, -w * 0.04f};
+  auto& o = p.Outline();
+  float hr = w * 0.3f;
+  if (look.shape == "tall") shapes::OutlineEllipse(o, head, {hr * 0.8f, hr * 1.15f}, 48);
+  else if (look.shape == "boxy") shapes::OutlineRoundedRect(o, {head.x - hr, head.y - hr, hr * 2, hr * 2}, hr * 0.3f, 6);
+  else if (look.shape == "spiky") shapes::OutlineStar(o, head, hr * 1.2f, hr * 0.95f, 9, 90);
+  else if (look.shape == "blob") {
+    for (int i = 0; i < 48; ++i) {
+      float a = 2 * kPi * i / 48;
+      float rr = hr * (1 + 0.08f * std::sin(a * 3) + 0.05f * std::cos(a * 5));
+      o.push_back(head + Vec2{std::cos(a) * rr, std::sin(a) * rr * 0.92f});
+    }
+  } else shapes::OutlineCircle(o, head, hr, 48);
+  std::vector<Vec2> headShape = o;
+  std::vector<Vec2> shadow;
+  for (Vec2 v : headShape) shadow.push_back(v + Vec2{0, -6});
+  p.Fill(shadow, kInk.WithAlpha(0.5f));
+  std::vector<Vec2> outline;
+  for (Vec2 v : headShape) outline.push_back(head + (v - head) * 1.06f);
+  p.Fill(outline, kInk);
+  p.Fill(headShape, Paint::Linear({0, head.y + hr}, Lighter(body, 0.25f), {0, head.y - hr}, Darker(body, 0.1f)));
+  // Face.
+  float eye = hr * 0.22f;
+  for (int s = -1; s <= 1; s += 2) {
+    Vec2 e = head + Vec2{s * hr * 0.38f, hr * 0.12f};
+    p.Circle(e, eye, Color::White());
+    p.Circle(e + Vec2{s * eye * 0.15f, -eye * 0.1f}, eye * 0.55f, kInk);
+    p.Circle(e + Vec2{s * eye * 0.05f + eye * 0.2f, eye * 0.2f}, eye * 0.2f, Color::White());
+    p.Circle(e + Vec2{s * eye * 0.9f, -eye * 1.6f}, eye * 0.45f, kPink.WithAlpha(0.35f));
+  }
+  std::vector<Vec2> mouth;
+  for (int i = 0; i <= 12; ++i) {
+    float a = kPi + kPi * i / 12.0f;
+    mouth.push_back(head + Vec2{std::cos(a) * hr * 0.3f, -hr * 0.3f + std::sin(a) * hr * 0.18f});
+  }
+  p.Fill(mouth, kInk);
+  // Accent: a headband or a little crest.
+  auto& band = p.Outline();
+  shapes::OutlineRoundedRect(band, {head.x - hr * 0.8f, head.y + hr * 0.62f, hr * 1.6f, hr * 0.2f}, hr * 0.1f, 4);
+  p.Fill(band, look.accent);
+  p.Ring(c, r, r - 6, Color::White().WithAlpha(0.25f));
+}
+
+void DrawPause(ArtPainter& p) {
+  DrawRoundIcon(p, kViolet);
+  Vec2 c = p.center();
+  float w = float(p.width());
+  p.RoundRect({c.x - w * 0.17f, c.y - w * 0.2f, w * 0.12f, w * 0.4f}, w * 0.04f, Color::White());
+  p.RoundRect({c.x + w * 0.05f, c.y - w * 0.2f, w * 0.12f, w * 0.4f}, w * 0.04f, Color::White());
+}
+
+void DrawClose(ArtPainter& p) {
+  DrawRoundIcon(p, kRed);
+  Vec2 c = p.center();
+  float w = float(p.width());
+  for (int s = -1; s <= 1; s += 2) {
+    auto& line = p.Outline();
+    line.push_back(c + Vec2{-w * 0.17f, -s * w * 0.17f});
+    line.push_back(c + Vec2{w * 0.17f, s * w * 0.17f});
+    p.Stroke(line, w * 0.1f, Color::White(), false);
+  }
+}
+
+void DrawPlay(ArtPainter& p) {
+  DrawRoundIcon(p, kLime);
+  Vec2 c = p.center();
+  float w = float(p.width());
+  auto& tri = p.Outline();
+  shapes::OutlineArrow(tri, c + Vec2{w * 0.03f, 0}, 0, w * 0.4f, w * 0.44f, w * 0.4f, 0.01f, w * 0.04f);
+  p.Fill(tri, Color::White());
+}
+
+void DrawBack(ArtPainter& p) {
+  DrawRoundIcon(p, kCyan);
+  Vec2 c = p.center();
+  float w = float(p.width());
+  auto& chevron = p.Outline();
+  chevron.push_back(c + Vec2{w * 0.08f, w * 0.2f});
+  chevron.push_back(c + Vec2{-w * 0.1f, 0});
+  chevron.push_back(c + Vec2{w * 0.08f, -w * 0.2f});
+  p.Stroke(chevron, w * 0.11f, Color::White(), false);
+}
+
+void DrawSettings(ArtPainter& p) {
+  DrawRoundIcon(p, Color::Hex(0x8c86a8));
+  DrawGear(p, p.center(), p.width() * 0.3f, Color::White());
+}
+
+void DrawBadge(ArtPainter& p) {
+  Vec2 c = p.center();
+  float r = p.width() * 0.45f;
+  p.Circle(c, r, Color::White());
+  p.Circle(c, r - 4, kRed);
+  p.Text("!", Bold(r * 1.3f, Color::White()), {0, 0, float(p.width()), float(p.height())});
+}
+
+void DrawProgress(ArtPainter& p, bool fill) {
+  float w = float(p.width()), h = float(p.height());
+  if (!fill) {
+    p.RoundRect({0, 0, w, h}, h / 2, kInk);
+    p.RoundRect({4, 4, w - 8, h - 8}, (h - 8) / 2, Color::Hex(0x2a2244));
+  } else {
+    p.RoundRect({4, 4, w - 8, h - 8}, (h - 8) / 2, Paint::Linear({0, 0}, kPink, {w, 0}, kGold));
+    p.RoundRect({14, h * 0.58f, w - 28, h * 0.18f}, h * 0.09f, Color::White().WithAlpha(0.4f));
+  }
+}
+
+std::vector<Look> ReadLooks(const std::string& path) {
+  std::vector<Look> looks;
+  std::ifstream in(path);
+  if (!in) {
+    log::Warning("[Art] no character catalogue at '" + path + "': no avatars drawn");
+    return looks;
+  }
+  try {
+    nlohmann::json doc = nlohmann::json::parse(in);
+    for (const auto& c : doc.at("characters")) {
+      Look l;
+      l.avatar = c.value("Avatar", "");
+      if (l.avatar.empty()) continue;
+      if (c.contains("look")) {
+        const auto& k = c["look"];
+        l.body = ParseHex(k.value("body", ""), l.body);
+        l.accent = ParseHex(k.value("accent", ""), l.accent);
+        l.shape = k.value("shape", "round");
+      }
+      looks.push_back(std::move(l));
+    }
+  } catch (const std::exception& e) {
+    log::Error("[Art] '" + path + "': " + e.what() + " (avatars skipped; fix the JSON)");
+  }
+  return looks;
+}
+
+// Replaces drawn pictures with the PNG files of the art folder (NAME.png → NAME).
+int LoadOverrides(Renderer& renderer, const std::string& artDir) {
+  std::error_code ec;
+  if (!std::filesystem::is_directory(artDir, ec)) return 0;
+  int count = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(artDir, ec)) {
+    if (entry.path().extension() != ".png") continue;
+    std::string name = entry.path().stem().string();
+    SDL_Surface* loaded = IMG_Load(entry.path().string().c_str());
+    if (!loaded) {
+      log::Error("[Art] '" + entry.path().string() + "': " + IMG_GetError() + " (the drawn picture is kept)");
+      continue;
+    }
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(loaded);
+    if (!rgba) continue;
+    TexturePtr texture = renderer.CreateTexture(rgba);
+    SDL_FreeSurface(rgba);
+    if (!texture) continue;
+    Sprite s;
+    s.name = name;
+    if (const Sprite* drawn = renderer.atlas().Find(name)) {
+      s.pivot = drawn->pivot;
+      s.borderLeft = drawn->borderLeft, s.borderRight = drawn->borderRight;
+      s.borderTop = drawn->borderTop, s.borderBottom = drawn->borderBottom;
+      // Keep the world size of the drawn one so a bigger file does not change the layout.
+      s.pixelsPerUnit = drawn->pixelsPerUnit;
+    }
+    renderer.atlas().Add(std::move(s), std::move(texture));
+    ++count;
+  }
+  return count;
+}
+
+}  // namespace
+
+Color LaneColor(int lane) {
+  switch (lane) {
+    case 0: return kPink;
+    case 1: return kCyan;
+    case 2: return kLime;
+    case 3: return kOrange;
+    default: return kPink;
+  }
+}
+
+const char* LaneName(int lane) { return kLaneNames[(lane >= 0 && lane < 4) ? lane : 0]; }
+
+int BuildGameArt(Renderer& renderer, const std::string& artDir, const std::string& charactersJson) {
+  std::vector<Look> looks = ReadLooks(charactersJson);
+  int before = static_cast<int>(renderer.atlas().names().size());
+  {
+    ArtPainter p(renderer, 1080, 1920);
+    if (!p.ok()) return 0;
+    PictureOptions world;
+    world.pixelsPerUnit = kWorldPixelsPerUnit;
+    for (int lane = 0; lane < 4; ++lane) {
+      std::string n = kLaneNames[lane];
+      p.Begin(160, 160);
+      DrawArrowNote(p, lane, false);
+      p.End("arrow_" + n, world);
+      p.Begin(160, 160);
+      DrawArrowNote(p, lane, true);
+      p.End("arrow_target_" + n, world);
+      p.Begin(240, 240);
+      DrawLaneButton(p, lane, false);
+      p.End("lane_button_" + n);
+      p.Begin(240, 240);
+      DrawLaneButton(p, lane, true);
+      p.End("lane_button_" + n + "_pressed");
+      PictureOptions hold = world;
+      hold.borderTop = hold.borderBottom = 24;
+      p.Begin(64, 96);
+      DrawHoldBody(p, lane);
+      p.End("hold_body_" + n, hold);
+      p.Begin(256, 256);
+      DrawHitEffect(p, lane);
+      p.End("hit_effect_" + n, world);
+    }
+    PictureOptions rating;
+    rating.pixelsPerUnit = 160;
+    p.Begin(640, 200);
+    DrawRating(p, "MISS", Color::Hex(0xb9b3d6), kViolet, false);
+    p.End("rating_miss", rating);
+    p.Begin(640, 200);
+    DrawRating(p, "GOOD", kCyan, kCyan, false);
+    p.End("rating_good", rating);
+    p.Begin(640, 200);
+    DrawRating(p, "PERFECT", kGold, kPink, true);
+    p.End("rating_perfect", rating);
+    for (int g = 1; g <= 6; ++g) {
+      p.Begin(220, 220);
+      DrawGrade(p, g);
+      p.End("grade_" + std::to_string(g));
+    }
+    p.Begin(128, 128);
+    DrawCoin(p);
+    p.End("icon_gold");
+    p.Begin(128, 128);
+    DrawLife(p);
+    p.End("icon_life");
+    p.Begin(128, 128);
+    DrawLock(p);
+    p.End("icon_lock");
+    p.Begin(128, 128);
+    DrawPause(p);
+    p.End("icon_pause");
+    p.Begin(128, 128);
+    DrawSettings(p);
+    p.End("icon_settings");
+    p.Begin(128, 128);
+    DrawClose(p);
+    p.End("icon_close");
+    p.Begin(128, 128);
+    DrawPlay(p);
+    p.End("icon_play");
+    p.Begin(128, 128);
+    DrawBack(p);
+    p.End("icon_back");
+    const char* counts[4][2] = {{"count_three", "3"}, {"count_two", "2"}, {"count_one", "1"}, {"count_go", "GO!"}};
+    const Color countColors[4] = {kPink, kCyan, kLime, kGold};
+    for (int i = 0; i < 4; ++i) {
+      p.Begin(420, 420);
+      DrawCountdown(p, counts[i][1], countColors[i]);
+      p.End(counts[i][0]);
+    }
+    p.Begin(128, 128);
+    DrawStar(p, true);
+    p.End("star_on");
+    p.Begin(128, 128);
+    DrawStar(p, false);
+    p.End("star_off");
+    p.Begin(200, 100);
+    DrawToggle(p, true);
+    p.End("toggle_on");
+    p.Begin(200, 100);
+    DrawToggle(p, false);
+    p.End("toggle_off");
+    p.Begin(840, 840);
+    DrawWheel(p);
+    p.End("wheel");
+    PictureOptions pointer;
+    pointer.pivot = {0.5f, 0.1f};
+    p.Begin(120, 150);
+    DrawWheelPointer(p);
+    p.End("wheel_pointer", pointer);
+    for (int week = 0; week < 17; ++week) {
+      p.Begin(480, 300);
+      DrawWeekCover(p, week);
+      p.End("week_cover_" + std::to_string(week));
+    }
+    p.Begin(1080, 1920);
+    DrawStageBackground(p, 265, 0, true);
+    p.End("bg_menu");
+    const float stageHues[6] = {265, 300, 200, 330, 160, 20};
+    for (int i = 0; i < 6; ++i) {
+      p.Begin(1080, 1920);
+      DrawStageBackground(p, stageHues[i], i + 1, false);
+      p.End("bg_stage_" + std::to_string(i));
+    }
+    for (const Look& look : looks) {
+      p.Begin(256, 256);
+      DrawAvatar(p, look);
+      p.End(look.avatar);
+    }
+    PictureOptions sliced;
+    sliced.Slice(48);
+    p.Begin(160, 160);
+    DrawPanel(p, Color::Hex(0x3b2d7a), Color::Hex(0x251b52), Color::White().WithAlpha(0.25f));
+    p.End("panel", sliced);
+    p.Begin(160, 160);
+    DrawPanel(p, Color::Hex(0x1f1840), Color::Hex(0x15102c), Color::White().WithAlpha(0.12f));
+    p.End("panel_dark", sliced);
+    PictureOptions button;
+    button.Slice(40);
+    const std::pair<const char*, Color> buttons[5] = {{"button_green", kLime}, {"button_blue", kCyan},
+                                                      {"button_red", kRed},     {"button_yellow", kGold},
+                                                      {"button_grey", Color::Hex(0x8c86a8)}};
+    for (const auto& [name, color] : buttons) {
+      p.Begin(160, 110);
+      DrawButton(p, color);
+      p.End(name, button);
+    }
+    p.Begin(64, 64);
+    DrawBadge(p);
+    p.End("badge");
+    PictureOptions bar;
+    bar.borderLeft = bar.borderRight = 24;
+    p.Begin(480, 48);
+    DrawProgress(p, false);
+    p.End("progress_back", bar);
+    p.Begin(480, 48);
+    DrawProgress(p, true);
+    p.End("progress_fill", bar);
+    p.Begin(8, 8);
+    p.RoundRect({0, 0, 8, 8}, 0, Color::White());
+    p.End("white");
+    p.Begin(128, 128);
+    p.Glow(p.center(), 64, Color::White());
+    p.End("circle_soft");
+  }
+  LoadOverrides(renderer, artDir);
+  return static_cast<int>(renderer.atlas().names().size()) - before;
+}
+
+int BuildGameArt(Renderer& renderer) {
+  std::string assets = LANEBEAT_ASSET_DIR;
+  return BuildGameArt(renderer, assets + "/art", assets + "/catalogue/characters.json");
+}
+
+}  // namespace art
