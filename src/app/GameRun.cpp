@@ -1,22 +1,158 @@
 #include "app/GameRun.h"
 
+#include <SDL.h>
+
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 
 #include "engine/object/Engine.h"
+#include "engine/object/Log.h"
+#include "engine/platform/AtomicFile.h"
+#include "engine/platform/Platform.h"
+#include "engine/scene/SceneManager.h"
+#include "scenes/SceneContent.h"
 
 namespace app {
+namespace {
+
+bool ParseNumber(const std::string& text, double& out) {
+  char* end = nullptr;
+  out = std::strtod(text.c_str(), &end);
+  return end && *end == '\0' && !text.empty();
+}
+
+}  // namespace
+
+bool ParseGameRunOptions(const std::vector<std::string>& args, GameRunOptions& o, std::string& error) {
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= args.size()) {
+        error = a + " needs a value";
+        return false;
+      }
+      out = args[++i];
+      return true;
+    };
+    std::string v;
+    double number = 0;
+    if (a == "--headless") {
+      o.headless = true;
+    } else if (a == "--offline") {
+      o.offline = true;
+    } else if (a == "--data-dir") {
+      if (!value(o.dataDir)) return false;
+    } else if (a == "--log") {
+      if (!value(o.logFile)) return false;
+    } else if (a == "--frames") {
+      if (!value(v)) return false;
+      if (!ParseNumber(v, number) || number < 0 || number != double(int(number))) {
+        error = "--frames wants a whole number of frames, not '" + v + "'";
+        return false;
+      }
+      o.frames = int(number);
+    } else if (a == "--seconds") {
+      if (!value(v)) return false;
+      if (!ParseNumber(v, number) || number < 0) {
+        error = "--seconds wants a number of seconds, not '" + v + "'";
+        return false;
+      }
+      o.seconds = number;
+    } else if (a == "--fixed-dt") {
+      if (!value(v)) return false;
+      if (!ParseNumber(v, number) || number <= 0 || number > 1) {
+        error = "--fixed-dt wants a frame time in seconds between 0 and 1, not '" + v + "'";
+        return false;
+      }
+      o.fixedDt = float(number);
+      o.fixedDtGiven = true;
+    } else {
+      error = "unknown option '" + a + "' (try --help)";
+      return false;
+    }
+  }
+  if (o.frames >= 0 && o.seconds >= 0) {
+    error = "give --frames or --seconds, not both";
+    return false;
+  }
+  return true;
+}
+
+std::string ResolveDataDir(const std::string& requested) {
+  if (!requested.empty()) return requested;
+  if (char* path = SDL_GetPrefPath("", "lanebeat")) {
+    std::string dir(path);
+    SDL_free(path);
+    return dir;
+  }
+  return ".";
+}
 
 int RunGame(const std::vector<std::string>& args) {
-  int frames = 60;
-  float dt = 1.0f / 60;
-  for (size_t i = 0; i < args.size(); ++i) {
-    if (args[i] == "--frames" && i + 1 < args.size()) frames = std::atoi(args[++i].c_str());
-    else if (args[i] == "--fixed-dt" && i + 1 < args.size()) dt = float(std::atof(args[++i].c_str()));
+  GameRunOptions options;
+  std::string error;
+  if (!ParseGameRunOptions(args, options, error)) {
+    std::fprintf(stderr, "lanebeat: %s\n", error.c_str());
+    return 2;
   }
+  const std::string dataDir = ResolveDataDir(options.dataDir);
+  if (!engine::MakeFolders(dataDir, error)) {
+    std::fprintf(stderr, "lanebeat: %s (pass --data-dir with a writable folder)\n", error.c_str());
+    return 1;
+  }
+  const std::string logFile =
+      options.logFile.empty() ? (std::filesystem::path(dataDir) / "lanebeat.log").string() : options.logFile;
+  if (!engine::log::SetFile(logFile)) std::fprintf(stderr, "lanebeat: cannot write the log to %s\n", logFile.c_str());
+
+  engine::RealTrustedClock clock;
+  engine::FilePreferenceStore store(dataDir);
+  engine::DesktopLocalNotifications notifications(dataDir, clock);
+  engine::DesktopReachability reachability(options.offline);
+  engine::platform::ScopedServices services(&store, &clock, &notifications, &reachability);
+
   engine::Engine engine;
-  for (int i = 0; i < frames; ++i) engine.RunFrame(dt);
-  std::printf("lanebeat: %lld frames\n", static_cast<long long>(engine::Time::frameCount));
+  engine::SceneManager sceneManager(engine);
+  scenes::RegisterBuildList(sceneManager);
+
+  bool windowed = false;
+  if (!options.headless) {
+    if (GameRunSeams::openWindow) {
+      windowed = GameRunSeams::openWindow(engine, options);
+    }
+    if (!windowed) engine::log::Warning("lanebeat: no window is available in this build yet; running headless");
+  }
+  if (!windowed && GameRunSeams::setupHeadless) GameRunSeams::setupHeadless(engine, options);
+
+  sceneManager.LoadScene(0);
+
+  // Headless runs advance exactly --fixed-dt a frame; a window measures real frame time unless --fixed-dt says.
+  const bool fixedStep = !windowed || options.fixedDtGiven;
+  int64_t frameLimit = -1;
+  if (options.frames >= 0) frameLimit = options.frames;
+  else if (options.seconds >= 0 && fixedStep) frameLimit = int64_t(options.seconds / options.fixedDt + 0.5);
+  else if (!windowed) frameLimit = 60;
+
+  using Clock = std::chrono::steady_clock;
+  const auto startReal = Clock::now();
+  auto last = startReal;
+  for (int64_t frame = 0; frameLimit < 0 || frame < frameLimit; ++frame) {
+    float dt = options.fixedDt;
+    if (!fixedStep) {
+      const auto now = Clock::now();
+      dt = std::chrono::duration<float>(now - last).count();
+      last = now;
+      if (options.seconds >= 0 && std::chrono::duration<double>(now - startReal).count() >= options.seconds) break;
+    }
+    engine.RunFrame(dt);
+    if (GameRunSeams::afterFrame && !GameRunSeams::afterFrame(engine)) break;
+    if (engine.quitRequested()) break;
+  }
+  engine.SendApplicationQuit();
+  engine::log::Info("lanebeat: " + std::to_string(engine::Time::frameCount) + " frames, " +
+                    std::to_string(engine::Time::time) + " s of game time");
+  engine::log::SetFile("");
   return 0;
 }
 

@@ -1,0 +1,27 @@
+#pragma once
+// Database: writes the saved record to the preference store and reads it back.
+
+#include <memory>
+#include <string>
+
+#include "core/GameData.h"
+
+namespace engine {
+class PreferenceStore;
+}
+
+class Database {
+ public:
+  static constexpr const char* kKey = "GameData";
+
+  // Stores GameManager.Data under "GameData" and writes the store to disk at once.
+  static void SaveData();
+  // The record under "GameData", or nullptr when there is none. Text that is not a record is moved to a key of
+  // its own ("GameData.unreadable", "GameData.unreadable-2", ...) so it is kept, the log says so in one line,
+  // and nullptr is returned so that start-up makes a fresh record.
+  [[nodiscard]] static std::unique_ptr<GameData> LoadData();
+
+  // The same on a given record and store (tests, tools).
+  static void SaveData(const GameData& data, engine::PreferenceStore& store);
+  [[nodiscard]] static std::unique_ptr<GameData> LoadData(engine::PreferenceStore& store);
+};

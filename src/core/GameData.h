@@ -1,0 +1,57 @@
+#pragma once
+// GameData: everything the game remembers between launches. Stored as JSON under the preference key "GameData"
+// with the members in declaration order. Per-song lists are indexed by song value.
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/platform/DateTime.h"
+#include "services/PushNotificationType.h"
+
+class GameData {
+ public:
+  // Defaults of a new record; the per-song entries and the two date-times are filled in at start-up.
+  GameData() = default;
+
+  int32_t Gold = 0;
+  std::vector<bool> ListUnlockSong;
+  std::vector<int32_t> ListScoreStoryEasy;
+  std::vector<int32_t> ListScoreStoryNormal;
+  std::vector<int32_t> ListScoreStoryHard;
+  std::vector<int32_t> ListScoreFreeEasy;
+  std::vector<int32_t> ListScoreFreeNormal;
+  std::vector<int32_t> ListScoreFreeHard;
+  int32_t EndlessScore = 0;
+  std::vector<int32_t> ListPerfectStoryEasy;
+  std::vector<int32_t> ListPerfectStoryNormal;
+  std::vector<int32_t> ListPerfectStoryHard;
+  std::vector<int32_t> ListPerfectFreeEasy;
+  std::vector<int32_t> ListPerfectFreeNormal;
+  std::vector<int32_t> ListPerfectFreeHard;
+  engine::DateTime TimeLuckyWheel = engine::MinDateTime();
+  int32_t LifeCount = 6;
+  int32_t DailyRewardCount = 0;
+  engine::DateTime TimeClaimDailyReward = engine::MinDateTime();
+  float Music = 1.0f;
+  float Sound = 1.0f;
+  bool Haptic = true;
+  bool ShowGun = true;
+  int32_t PlayCount = 0;
+  bool IsShowRate = false;
+  bool RequestedPN = false;
+  bool EnablePN = false;
+  std::map<PushNotificationType, int32_t> AndroidPNIndexes;
+
+  // The twelve score and grade lists in the order new songs are appended to them.
+  [[nodiscard]] std::vector<std::vector<int32_t>*> ScoreAndGradeLists();
+  // The six grade lists, in the order they are filled for a record that had none.
+  [[nodiscard]] std::vector<std::vector<int32_t>*> GradeLists();
+
+  [[nodiscard]] std::string ToJson() const;
+  // Missing members keep the defaults above, unknown ones are ignored. nullopt when the text is not a record;
+  // `error` then names the member and what is wrong with it.
+  [[nodiscard]] static std::optional<GameData> FromJson(const std::string& text, std::string& error);
+};
