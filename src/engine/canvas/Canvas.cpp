@@ -1,0 +1,169 @@
+#include "engine/canvas/Canvas.h"
+
+#include <algorithm>
+
+#include "engine/anim/SkeletonAnimation.h"
+#include "engine/canvas/CanvasGroup.h"
+#include "engine/canvas/CanvasSpace.h"
+#include "engine/canvas/Graphic.h"
+#include "engine/canvas/RectMask.h"
+#include "engine/canvas/RectTransform.h"
+#include "engine/object/Object.h"
+
+namespace engine {
+namespace {
+
+// Enabled canvases in the order they were enabled; the renderer breaks ties in the same order.
+struct CanvasList {
+  std::vector<Canvas*> canvases;
+  uint64_t nextSequence = 1;
+};
+CanvasList& Canvases() {
+  static CanvasList list;
+  return list;
+}
+
+Rect BoundsOf(const Affine2D& m, Rect r) {
+  Vec2 p[4] = {m.Apply({r.x, r.y}), m.Apply({r.x + r.width, r.y}), m.Apply({r.x, r.y + r.height}),
+               m.Apply({r.x + r.width, r.y + r.height})};
+  float x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
+  for (const Vec2& q : p) {
+    x0 = std::min(x0, q.x), x1 = std::max(x1, q.x), y0 = std::min(y0, q.y), y1 = std::max(y1, q.y);
+  }
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+Rect Intersect(Rect a, Rect b) {
+  float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+  float x1 = std::min(a.x + a.width, b.x + b.width), y1 = std::min(a.y + a.height, b.y + b.height);
+  return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
+void ApplyNode(const Object& object, Canvas::NodeState& s) {
+  if (auto* group = object.GetComponent<CanvasGroup>()) {
+    s.alpha *= group->alpha;
+    s.interactable = s.interactable && group->interactable;
+    s.blocksRaycasts = s.blocksRaycasts && group->blocksRaycasts;
+  }
+}
+
+}  // namespace
+
+void Canvas::OnEnable() {
+  auto& list = Canvases();
+  enableSequence_ = list.nextSequence++;
+  list.canvases.push_back(this);
+  Register();
+}
+
+void Canvas::OnDisable() {
+  auto& list = Canvases().canvases;
+  list.erase(std::remove(list.begin(), list.end(), this), list.end());
+  Unregister();
+}
+
+void Canvas::OnDestroy() { OnDisable(); }
+
+bool Canvas::IsVisible() const { return enabled() && !isDestroyed() && object().activeInHierarchy(); }
+
+std::vector<Canvas*> Canvas::SortedCanvases() {
+  std::vector<Canvas*> out;
+  for (Canvas* c : Canvases().canvases) {
+    if (c->IsVisible()) out.push_back(c);
+  }
+  std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
+    if (a->layer() != b->layer()) return int(a->layer()) < int(b->layer());
+    if (a->sortingOrder() != b->sortingOrder()) return a->sortingOrder() < b->sortingOrder();
+    return a->enableSequence_ < b->enableSequence_;
+  });
+  return out;
+}
+
+Canvas::NodeState Canvas::StartState() const {
+  NodeState s;
+  if (auto* rt = GetComponent<RectTransform>()) {
+    Affine2D local = rt->LocalMatrix();
+    s.toCanvas = rt->parentRectTransform() ? rt->parentRectTransform()->CanvasMatrix() * local : local;
+  } else {
+    // A canvas without a rectangle covers the whole canvas space; its children anchor to that.
+    s.toCanvas = {};
+  }
+  // Groups and masks above a nested canvas still apply to it.
+  std::vector<const Object*> chain;
+  for (const Object* o = object().parent(); o; o = o->parent()) chain.push_back(o);
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) ApplyNode(**it, s);
+  return s;
+}
+
+void Canvas::Walk(const Visitor& visit) const {
+  if (!object().activeInHierarchy()) return;
+  WalkFrom(object(), StartState(), true, visit);
+}
+
+void Canvas::WalkFrom(Object& o, NodeState s, bool root, const Visitor& visit) const {
+  if (!o.activeSelf()) return;
+  if (!root) {
+    if (auto* nested = o.GetComponent<Canvas>(); nested && nested->enabled()) return;  // draws itself
+    if (auto* rt = o.GetComponent<RectTransform>()) {
+      s.toCanvas = s.toCanvas * rt->LocalMatrix();
+    } else {
+      s.toCanvas = s.toCanvas * o.transform.LocalMatrix();
+    }
+  }
+  ApplyNode(o, s);
+  visit(o, s);
+  if (o.GetComponent<RectMask>()) {
+    if (auto* rt = o.GetComponent<RectTransform>()) {
+      Rect box = BoundsOf(s.toCanvas, rt->rect());
+      s.clip = s.clipped ? Intersect(s.clip, box) : box;
+      s.clipped = true;
+    }
+  }
+  for (size_t i = 0; i < o.childCount(); ++i) WalkFrom(*o.GetChild(i), s, false, visit);
+}
+
+void Canvas::Draw(Renderer& renderer) {
+  const Affine2D canvasToScreen = renderer.CanvasToScreen();
+  // Masks push a clip for their subtree; the walk is flat, so pop clips whose subtree has ended.
+  struct OpenClip {
+    const Object* owner;
+  };
+  std::vector<OpenClip> clips;
+  auto isUnder = [](const Object* o, const Object* ancestor) {
+    for (; o; o = o->parent()) {
+      if (o == ancestor) return true;
+    }
+    return false;
+  };
+  Walk([&](Object& o, const NodeState& s) {
+    while (!clips.empty() && !isUnder(&o, clips.back().owner)) {
+      renderer.PopClipRect();
+      clips.pop_back();
+    }
+    auto* rt = o.GetComponent<RectTransform>();
+    Rect rect = rt ? rt->rect() : Rect{};
+    Affine2D toScreen = canvasToScreen * s.toCanvas;
+    if (s.alpha > 0) {
+      for (const auto& c : o.components()) {
+        if (c->isDestroyed() || !c->enabled()) continue;
+        if (auto* g = dynamic_cast<Graphic*>(c.get())) {
+          g->DrawGraphic(renderer, toScreen, rect, s.alpha);
+        } else if (auto* ske = dynamic_cast<anim::SkeletonAnimation*>(c.get()); ske && ske->drawnByOwner) {
+          ske->DrawAt(renderer, ske->flipX ? toScreen * Affine2D{-1, 0, 0, 1, 0, 0} : toScreen);
+        }
+      }
+    }
+    if (rt && o.GetComponent<RectMask>()) {
+      Rect box = BoundsOf(toScreen, rect);
+      renderer.PushClipRect({int(std::floor(box.x)), int(std::floor(box.y)), int(std::ceil(box.width)),
+                             int(std::ceil(box.height))});
+      clips.push_back({&o});
+    }
+  });
+  while (!clips.empty()) {
+    renderer.PopClipRect();
+    clips.pop_back();
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,264 @@
+#include "engine/input/Input.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/object/Log.h"
+#include "engine/render/Renderer.h"
+
+namespace engine {
+namespace {
+
+Input* gCurrent = nullptr;
+
+bool Contains(const std::vector<SDL_Keycode>& v, SDL_Keycode k) { return std::find(v.begin(), v.end(), k) != v.end(); }
+
+void Erase(std::vector<SDL_Keycode>& v, SDL_Keycode k) { v.erase(std::remove(v.begin(), v.end(), k), v.end()); }
+
+// Window points → render output pixels.
+float PixelScale() {
+  Renderer* r = Renderer::Current();
+  return r ? r->pixelScale() : 1.0f;
+}
+
+Vec2 ScreenSize() {
+  Renderer* r = Renderer::Current();
+  return r ? r->screenSize() : Vec2{1080, 1920};
+}
+
+}  // namespace
+
+Input::Input(bool useSdl) : useSdl_(useSdl) {
+  previous_ = gCurrent;
+  gCurrent = this;
+  queue_.reserve(64);
+  delivering_.reserve(64);
+  if (useSdl_) {
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    if (SDL_InitSubSystem(SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0) {
+      log::Warning(std::string("[Input] game controllers unavailable: ") + SDL_GetError());
+    }
+  }
+}
+
+Input::~Input() {
+  for (SDL_GameController* c : controllers_) SDL_GameControllerClose(c);
+  if (useSdl_) SDL_QuitSubSystem(SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER);
+  if (gCurrent == this) gCurrent = previous_;
+}
+
+Input* Input::Current() { return gCurrent; }
+
+int Input::LaneOfKey(SDL_Keycode key) {
+  switch (key) {
+    case SDLK_d: case SDLK_LEFT: return 0;
+    case SDLK_f: case SDLK_DOWN: return 1;
+    case SDLK_j: case SDLK_UP: return 2;
+    case SDLK_k: case SDLK_RIGHT: return 3;
+    default: return -1;
+  }
+}
+
+int Input::LaneOfGamepadButton(int button) {
+  switch (button) {
+    case SDL_CONTROLLER_BUTTON_X: case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return 0;
+    case SDL_CONTROLLER_BUTTON_A: case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return 1;
+    case SDL_CONTROLLER_BUTTON_Y: case SDL_CONTROLLER_BUTTON_DPAD_UP: return 2;
+    case SDL_CONTROLLER_BUTTON_B: case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return 3;
+    default: return -1;
+  }
+}
+
+SDL_Keycode Input::KeyFromName(std::string_view name) {
+  return SDL_GetKeyFromName(std::string(name).c_str());
+}
+
+void Input::Inject(const InputEvent& event) { queue_.push_back(event); }
+
+void Input::InjectKey(SDL_Keycode key, bool down) {
+  InputEvent e;
+  e.type = down ? InputEvent::Type::KeyDown : InputEvent::Type::KeyUp;
+  e.key = key;
+  queue_.push_back(e);
+}
+
+void Input::InjectLane(int lane, bool down) {
+  InputEvent e;
+  e.type = down ? InputEvent::Type::LaneDown : InputEvent::Type::LaneUp;
+  e.lane = lane;
+  e.pointerId = kScriptLanePointer - lane;
+  queue_.push_back(e);
+}
+
+void Input::PollEvents() {
+  if (!useSdl_) return;
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) Translate(e);
+}
+
+void Input::Translate(const SDL_Event& e) {
+  InputEvent out;
+  switch (e.type) {
+    case SDL_QUIT:
+      if (Engine* engine = Engine::TryCurrent()) engine->RequestQuit();
+      return;
+    case SDL_APP_DIDENTERBACKGROUND:
+      if (Engine* engine = Engine::TryCurrent()) engine->SendApplicationPause(true);
+      return;
+    case SDL_APP_DIDENTERFOREGROUND:
+      if (Engine* engine = Engine::TryCurrent()) engine->SendApplicationPause(false);
+      return;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return;
+      out.type = e.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Type::PointerDown : InputEvent::Type::PointerUp;
+      out.pointerId = -1;
+      out.position = Vec2{float(e.button.x), float(e.button.y)} * PixelScale();
+      break;
+    case SDL_MOUSEMOTION:
+      if (e.motion.which == SDL_TOUCH_MOUSEID) return;
+      out.type = InputEvent::Type::PointerMove;
+      out.pointerId = -1;
+      out.position = Vec2{float(e.motion.x), float(e.motion.y)} * PixelScale();
+      break;
+    case SDL_MOUSEWHEEL:
+      if (e.wheel.which == SDL_TOUCH_MOUSEID) return;
+      out.type = InputEvent::Type::Wheel;
+      out.pointerId = -1;
+      out.position = mousePosition_;
+      out.wheel = {e.wheel.preciseX, e.wheel.preciseY};
+      break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+      out.type = e.type == SDL_FINGERDOWN   ? InputEvent::Type::PointerDown
+                 : e.type == SDL_FINGERUP ? InputEvent::Type::PointerUp
+                                          : InputEvent::Type::PointerMove;
+      // Finger ids are unique only per touch device: fold the device in.
+      out.pointerId = int64_t(e.tfinger.fingerId & 0xffffffff) + (int64_t(e.tfinger.touchId & 0xff) << 32);
+      Vec2 s = ScreenSize();
+      out.position = {e.tfinger.x * s.x, e.tfinger.y * s.y};
+      break;
+    }
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+      if (e.key.repeat) return;
+      out.type = e.type == SDL_KEYDOWN ? InputEvent::Type::KeyDown : InputEvent::Type::KeyUp;
+      out.key = e.key.keysym.sym;
+      if (out.key == SDLK_TAB && (e.key.keysym.mod & KMOD_SHIFT)) out.lane = -2;  // marks Shift+Tab
+      break;
+    case SDL_CONTROLLERDEVICEADDED:
+      if (SDL_GameController* c = SDL_GameControllerOpen(e.cdevice.which)) controllers_.push_back(c);
+      return;
+    case SDL_CONTROLLERDEVICEREMOVED:
+      for (auto it = controllers_.begin(); it != controllers_.end(); ++it) {
+        if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(*it)) == e.cdevice.which) {
+          SDL_GameControllerClose(*it);
+          controllers_.erase(it);
+          break;
+        }
+      }
+      return;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP: {
+      const bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
+      const int button = e.cbutton.button;
+      if (button == SDL_CONTROLLER_BUTTON_START || button == SDL_CONTROLLER_BUTTON_BACK) {
+        if (down) {
+          out.type = InputEvent::Type::KeyDown;
+          out.key = SDLK_AC_BACK;
+          queue_.push_back(out);
+          out.type = InputEvent::Type::KeyUp;  // a tap: the button itself is no key anyone holds
+          queue_.push_back(out);
+        }
+        return;
+      }
+      int lane = LaneOfGamepadButton(button);
+      if (lane < 0) return;
+      out.type = down ? InputEvent::Type::LaneDown : InputEvent::Type::LaneUp;
+      out.lane = lane;
+      out.pointerId = kGamepadLanePointer - button;
+      break;
+    }
+    default:
+      return;
+  }
+  queue_.push_back(out);
+}
+
+void Input::DispatchInput() {
+  down_.clear();
+  up_.clear();
+  // Handlers may inject more events; those wait for the next frame.
+  delivering_.swap(queue_);
+  for (const InputEvent& e : delivering_) Deliver(e);
+  delivering_.clear();
+}
+
+void Input::Deliver(const InputEvent& e) {
+  using T = InputEvent::Type;
+  switch (e.type) {
+    case T::PointerDown:
+    case T::PointerMove:
+    case T::PointerUp:
+    case T::Wheel:
+      if (e.pointerId == -1) mousePosition_ = e.position;
+      onPointer.Dispatch(e);
+      return;
+    case T::KeyDown: {
+      if (Contains(held_, e.key)) return;
+      held_.push_back(e.key);
+      down_.push_back(e.key);
+      if (e.key == SDLK_ESCAPE || e.key == SDLK_AC_BACK) onPause.Dispatch();
+      else if (e.key == SDLK_TAB) onNavigate.Dispatch(e.lane == -2 ? -1 : 1);
+      else if (e.key == SDLK_RETURN || e.key == SDLK_KP_ENTER) onSubmit.Dispatch();
+      int lane = LaneOfKey(e.key);
+      if (lane >= 0) {
+        laneHolders_[lane].push_back(kKeyLanePointer - e.key);
+        onLaneDown.Dispatch(lane, kKeyLanePointer - e.key);
+      }
+      // Up and Down are lanes in play and move through menus elsewhere; the event system picks.
+      if (e.key == SDLK_UP) onNavigate.Dispatch(-1);
+      if (e.key == SDLK_DOWN) onNavigate.Dispatch(1);
+      return;
+    }
+    case T::KeyUp: {
+      if (!Contains(held_, e.key)) return;
+      Erase(held_, e.key);
+      up_.push_back(e.key);
+      int lane = LaneOfKey(e.key);
+      if (lane >= 0) {
+        auto& holders = laneHolders_[lane];
+        holders.erase(std::remove(holders.begin(), holders.end(), kKeyLanePointer - e.key), holders.end());
+        onLaneUp.Dispatch(lane, kKeyLanePointer - e.key);
+      }
+      return;
+    }
+    case T::LaneDown:
+    case T::LaneUp: {
+      if (e.lane < 0 || e.lane > 3) return;
+      auto& holders = laneHolders_[e.lane];
+      bool held = std::find(holders.begin(), holders.end(), e.pointerId) != holders.end();
+      if (e.type == T::LaneDown) {
+        if (held) return;
+        holders.push_back(e.pointerId);
+        onLaneDown.Dispatch(e.lane, e.pointerId);
+      } else {
+        if (!held) return;
+        holders.erase(std::remove(holders.begin(), holders.end(), e.pointerId), holders.end());
+        onLaneUp.Dispatch(e.lane, e.pointerId);
+      }
+      return;
+    }
+  }
+}
+
+bool Input::GetKey(SDL_Keycode key) const { return Contains(held_, key); }
+bool Input::GetKeyDown(SDL_Keycode key) const { return Contains(down_, key); }
+bool Input::GetKeyUp(SDL_Keycode key) const { return Contains(up_, key); }
+
+bool Input::IsLaneHeld(int lane) const { return lane >= 0 && lane < 4 && !laneHolders_[lane].empty(); }
+
+}  // namespace engine

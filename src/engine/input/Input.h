@@ -1,0 +1,92 @@
+#pragma once
+// Input: keyboard, mouse, multi-touch and gamepad through SDL, or events injected by a script (headless).
+//
+// The platform step turns SDL events into a queue; the input-dispatch step of the frame delivers the queue:
+// pointers to onPointer (the event system listens), lane keys and buttons to onLaneDown/onLaneUp, Escape,
+// Back and the gamepad's Start/Back to onPause, Tab/Up/Down and Return to menu navigation. SDL's synthetic
+// mouse events from touches (and touches from the mouse) are turned off, so a finger never counts twice.
+//
+// Lanes 0..3 (Left, Down, Up, Right): keys D F J K and the arrow keys; gamepad X A Y B and the d-pad.
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "engine/event/Relay.h"
+#include "engine/object/Engine.h"
+#include "engine/object/Math.h"
+
+namespace engine {
+
+struct InputEvent {
+  enum class Type { PointerDown, PointerMove, PointerUp, Wheel, KeyDown, KeyUp, LaneDown, LaneUp };
+  Type type = Type::PointerDown;
+  int64_t pointerId = 0;  // pointers; for lanes, which key, button or script pressed it
+  Vec2 position{};        // screen pixels (render output), origin top-left
+  Vec2 wheel{};           // lines, y up
+  SDL_Keycode key = SDLK_UNKNOWN;
+  int lane = -1;
+};
+
+class Input : public EngineSystem {
+ public:
+  // With `useSdl`, reads SDL's event queue (and opens game controllers); without it only injected events
+  // arrive (headless runs and tests). Becomes the current input system.
+  explicit Input(bool useSdl);
+  ~Input() override;
+  Input(const Input&) = delete;
+  Input& operator=(const Input&) = delete;
+
+  [[nodiscard]] static Input* Current();
+
+  // Queues an event for the next input dispatch (the scripted source).
+  void Inject(const InputEvent& event);
+  void InjectKey(SDL_Keycode key, bool down);
+  // A lane pressed or released by a script (its own pointer id per lane).
+  void InjectLane(int lane, bool down);
+
+  void PollEvents() override;
+  void DispatchInput() override;
+
+  // ---- state as of this frame's dispatch ----
+  [[nodiscard]] bool GetKey(SDL_Keycode key) const;
+  [[nodiscard]] bool GetKeyDown(SDL_Keycode key) const;
+  [[nodiscard]] bool GetKeyUp(SDL_Keycode key) const;
+  // Held by a key, a gamepad button or a script (fingers press lane buttons through the event system).
+  [[nodiscard]] bool IsLaneHeld(int lane) const;
+  [[nodiscard]] Vec2 mousePosition() const { return mousePosition_; }
+
+  Relay<const InputEvent&> onPointer;
+  Relay<int, int64_t> onLaneDown;  // lane, pointer id
+  Relay<int, int64_t> onLaneUp;
+  Relay<> onPause;
+  Relay<int> onNavigate;  // +1 next, -1 previous
+  Relay<> onSubmit;
+
+  // −1 for keys and buttons that are no lane.
+  [[nodiscard]] static int LaneOfKey(SDL_Keycode key);
+  [[nodiscard]] static int LaneOfGamepadButton(int button);
+  // Key names as SDL spells them ("Escape", "D", "Left", "Return"); SDLK_UNKNOWN when unknown.
+  [[nodiscard]] static SDL_Keycode KeyFromName(std::string_view name);
+
+  static constexpr int64_t kScriptLanePointer = -100;    // − lane
+  static constexpr int64_t kKeyLanePointer = -1000;      // − key code
+  static constexpr int64_t kGamepadLanePointer = -200;   // − button
+
+ private:
+  void Translate(const SDL_Event& e);
+  void Deliver(const InputEvent& e);
+
+  bool useSdl_;
+  std::vector<InputEvent> queue_;
+  std::vector<InputEvent> delivering_;
+  std::vector<SDL_Keycode> held_, down_, up_;
+  std::vector<int64_t> laneHolders_[4];
+  std::vector<SDL_GameController*> controllers_;
+  Vec2 mousePosition_{};
+  Input* previous_ = nullptr;
+};
+
+}  // namespace engine
