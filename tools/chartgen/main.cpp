@@ -183,15 +183,16 @@ struct Tier {
   int holdPercent;       // on a note followed by room
   int autoPerPhrasePercent;
   int interjectPerPhrasePercent;
+  bool holdAcrossTaps;
 };
 
 Tier TierOf(int diff, int song) {
   // Later songs lean a little harder within their difficulty.
   const int lean = song / 12;
   switch (diff) {
-    case 0: return {kEasyPatterns, 8, 0.34, 2 + lean, 18 + lean, 18, 12};
-    case 1: return {kNormalPatterns, 8, 0.19, 10 + lean * 2, 26 + lean, 25, 18};
-    default: return {kHardPatterns, 8, 0.115, 22 + lean * 3, 32 + lean, 30, 24};
+    case 0: return {kEasyPatterns, 8, 0.34, 2 + lean, 18 + lean, 18, 12, false};
+    case 1: return {kNormalPatterns, 8, 0.19, 10 + lean * 2, 16 + lean, 25, 18, true};
+    default: return {kHardPatterns, 8, 0.115, 22 + lean * 3, 20 + lean, 30, 24, true};
   }
 }
 
@@ -201,7 +202,14 @@ struct Motif {
   std::vector<std::pair<int, int>> notes;
 };
 
-Motif MakeMotif(Rng& rng, const Tier& tier, int bars, double stepSeconds, bool gentle) {
+// The tutorial: never more than a note a beat, a little more of them at each difficulty.
+constexpr Pattern kGentlePatterns[3][2] = {
+    {"x.......x.......", "x.......x......."},
+    {"x...x...x.......", "x.......x......."},
+    {"x...x...x...x...", "x...x...x......."},
+};
+
+Motif MakeMotif(Rng& rng, const Tier& tier, int bars, double stepSeconds, bool gentle, int gentleLevel) {
   Motif motif;
   motif.bars = bars;
   int lane = rng.Below(4);
@@ -210,7 +218,7 @@ Motif MakeMotif(Rng& rng, const Tier& tier, int bars, double stepSeconds, bool g
   for (int bar = 0; bar < bars; ++bar) {
     // The last bar of a phrase breathes: a lighter pattern from the same tier, often the first ones.
     const int patternIndex = gentle ? bar % 2 : (bar == bars - 1 ? rng.Below(4) : rng.Below(tier.patternCount));
-    Pattern pattern = gentle ? (bar % 2 == 0 ? "x...x...x...x..." : "x...x...x.......") : tier.patterns[patternIndex];
+    Pattern pattern = gentle ? kGentlePatterns[gentleLevel][bar % 2] : tier.patterns[patternIndex];
     for (int step = 0; step < 16; ++step) {
       if (pattern[step] != 'x') continue;
       const int at = bar * 16 + step;
@@ -285,7 +293,10 @@ struct ChartBuilder {
       Section& section = sections[static_cast<std::size_t>(at / 16)];
       if (!book.Free(owner, lane, at)) continue;
       int hold = 0;
-      const int room = std::min(book.RoomAfter(laneSteps[lane], at), nextAny - at - 1);
+      // EASY holds end before the next note of any lane; harder charts may hold one lane while tapping others.
+      const int phraseEnd = base + motif.bars * 16;
+      const int laneRoom = std::min(book.RoomAfter(laneSteps[lane], at), phraseEnd - at - 1);
+      const int room = tier.holdAcrossTaps ? laneRoom : std::min(laneRoom, nextAny - at - 1);
       if (!gentle && room >= 3 && rng.Chance(tier.holdPercent)) hold = std::min(room - 1, 2 + rng.Below(6));
       if (gentle && room >= 6 && rng.Chance(30)) hold = 4;
       book.Take(owner, lane, at, hold);
@@ -352,10 +363,10 @@ Chart MakeChart(int song, int diff) {
   // Phrases of two bars; one on slow EASY charts, where a bar is already long enough to remember.
   const int phraseBars = (!gentle && diff == 0 && bpm < 110) ? 1 : 2;
   Motif motifs[3];
-  for (int i = 0; i < 3; ++i) motifs[i] = MakeMotif(b.rng, b.tier, phraseBars, stepSeconds, gentle);
-  // Chorus: the busier tier's feel comes from a denser motif on NORMAL/HARD.
-  const Tier chorusTier = diff == 0 ? b.tier : TierOf(std::min(diff + 0, 2), song + 12);
-  Motif chorus = MakeMotif(b.rng, chorusTier, phraseBars, stepSeconds, gentle);
+  for (int i = 0; i < 3; ++i) motifs[i] = MakeMotif(b.rng, b.tier, phraseBars, stepSeconds, gentle, diff);
+  // The chorus leans harder than the verses, as a later song of the same difficulty would.
+  const Tier chorusTier = diff == 0 ? b.tier : TierOf(diff, song + 12);
+  Motif chorus = MakeMotif(b.rng, chorusTier, phraseBars, stepSeconds, gentle, diff);
 
   // Form: verse A A B A, chorus C C, with a breather bar between parts.
   const int form[] = {0, 0, 1, 0, 3, 3, -1, 2, 1, 0, 3, 3, -1};
