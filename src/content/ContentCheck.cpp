@@ -27,9 +27,6 @@ std::string Num(double v) {
   return s;
 }
 
-// The lane a note occupies on screen, for the playability checks: notes of different owners never meet.
-using LaneKey = std::pair<NoteOwner, int32_t>;
-
 // `source`: the chart came from source text, so problems speak of its rows ([time ms, lane code, hold ms]).
 void CheckChart(const Song& song, const std::string& file, const std::string& record, bool source,
                 std::vector<Problem>& out) {
@@ -50,54 +47,64 @@ void CheckChart(const Song& song, const std::string& file, const std::string& re
   if (!std::isfinite(song.noteDelay) || song.noteDelay < 0.f)
     add("", "noteDelay", "must be 0 or more seconds, got " + Num(song.noteDelay));
 
+  // Positions are kept as indices and only spelled out for a problem: the whole catalogue is checked on
+  // every load, so the sound path must not build strings per note.
+  struct At {
+    std::size_t section = 0, note = 0;
+  };
+  auto whereOf = [&](At at) { return " section " + std::to_string(at.section) + noteWord + std::to_string(at.note); };
   struct LaneTail {
+    bool used = false;
     float start = 0.f;
     float end = 0.f;
-    std::string where;
+    At at;
   };
-  std::map<LaneKey, LaneTail> lastInLane;
+  LaneTail lastInLane[3][4];
   float previous = -INFINITY;
-  std::string previousWhere = "";
+  At previousAt;
   for (std::size_t s = 0; s < song.notes.size(); ++s) {
     const Notes& section = song.notes[s];
     for (std::size_t n = 0; n < section.sectionData.size(); ++n) {
       const SectionNotes& note = section.sectionData[n];
-      const std::string where = " section " + std::to_string(s) + noteWord + std::to_string(n);
+      const At at{s, n};
       if (!std::isfinite(note.timeStart)) {
-        add(where, timeField, "is not a number");
+        add(whereOf(at), timeField, "is not a number");
         continue;
       }
       if (note.timeStart < previous)
-        add(where, timeField,
-            shown(note.timeStart) + " comes before the previous note (" + shown(previous) + " at" + previousWhere +
-                "); sections and their notes must be in playing order");
+        add(whereOf(at), timeField,
+            shown(note.timeStart) + " comes before the previous note (" + shown(previous) + " at" +
+                whereOf(previousAt) + "); sections and their notes must be in playing order");
       if (note.timeStart < 0.f)
-        add(where, timeField,
+        add(whereOf(at), timeField,
             "is " + shown(note.timeStart) + ": the note would have to be released " + Num(-note.timeStart) +
                 " s before the chart starts, so it would reach the target line late; start the first notes "
                 "later or raise noteDelay");
-      previous = std::max(previous, note.timeStart);
-      previousWhere = where;
+      if (note.timeStart >= previous) {
+        previous = note.timeStart;
+        previousAt = at;
+      }
       if (note.pos < -7 || note.pos > 7) {
-        add(where, posField, "lane code " + std::to_string(note.pos) + " is outside -7 ... 7");
+        add(whereOf(at), posField, "lane code " + std::to_string(note.pos) + " is outside -7 ... 7");
         continue;
       }
       if (!std::isfinite(note.length) || note.length < 0.f)
-        add(where, lengthField, "hold length must be 0 or more ms, got " + Num(note.length));
+        add(whereOf(at), lengthField, "hold length must be 0 or more ms, got " + Num(note.length));
       const LaneAssignment lane = LaneOf(note.pos, section.mustHitSection);
-      const LaneKey key{lane.owner, lane.lane};
+      LaneTail& tail = lastInLane[static_cast<int>(lane.owner)][lane.lane];
       const float end = note.timeStart + std::max(0.f, note.length) / 1000.f;
-      if (auto it = lastInLane.find(key); it != lastInLane.end()) {
+      if (tail.used) {
         constexpr float kSameTime = 0.0005f;
-        if (std::fabs(note.timeStart - it->second.start) < kSameTime)
-          add(where, posField, "lane " + std::to_string(lane.lane) + " already has a note at this time (" +
-                                it->second.where.substr(1) + "); move or remove one");
-        else if (it->second.end >= note.timeStart - kSameTime)
-          add(it->second.where, lengthField,
-              "the hold runs into the next note of lane " + std::to_string(lane.lane) + " (" + where.substr(1) +
+        if (std::fabs(note.timeStart - tail.start) < kSameTime)
+          add(whereOf(at), posField,
+              "lane " + std::to_string(lane.lane) + " already has a note at this time (" + whereOf(tail.at).substr(1) +
+                  "); move or remove one");
+        else if (tail.end >= note.timeStart - kSameTime)
+          add(whereOf(tail.at), lengthField,
+              "the hold runs into the next note of lane " + std::to_string(lane.lane) + " (" + whereOf(at).substr(1) +
                   "); shorten it");
       }
-      lastInLane[key] = {note.timeStart, end, where};
+      tail = {true, note.timeStart, end, at};
     }
   }
 }

@@ -1,5 +1,6 @@
 #include "content/ContentLoad.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -210,9 +211,12 @@ LoadResult LoadCatalogue(const std::string& dir) {
     result.problems.push_back({path, "", "", message});
     return result;
   };
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
   if (!in) return fail("cannot be opened; build the content (cmake --build <build dir>) or set LANEBEAT_CONTENT_DIR");
-  std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string data(static_cast<std::size_t>(std::max<std::streamoff>(0, in.tellg())), '\0');
+  in.seekg(0);
+  in.read(data.data(), static_cast<std::streamsize>(data.size()));
+  if (!in) return fail("cannot be read; rebuild the content");
 
   Reader r(data);
   if (!r.Magic()) return fail("is not a built catalogue; rebuild the content");
