@@ -15,10 +15,14 @@
 #include "engine/render/Renderer.h"
 #include "ui/GameHelper.h"
 #include "ui/PanelInstance.h"
+#include "ui/UILabel.h"
 #include "ui/UILoading.h"
 #include "ui/UIPanel.h"
+#include "util/Utils.h"
 
 namespace {
+
+constexpr float kTextAnimSeconds = 0.3f;
 
 engine::Object* ObjectOf(const engine::Handle<engine::Canvas>& canvas) {
   return canvas ? &canvas->object() : nullptr;
@@ -267,3 +271,44 @@ void GUIManager::DestroyChildren(engine::Transform* transform) {
 }
 
 bool GUIManager::HasElementAtMousePos() const { return false; }
+
+engine::Routine GUIManager::ProgressAnim(engine::Handle<engine::Image> bar, float oldValue, float newValue) {
+  const float dt = engine::Time::fixedDeltaTime;
+  float current = oldValue;
+  const float step = (newValue - oldValue) * dt;
+  float elapsed = 0;
+  co_await engine::WaitFixedStep();
+  for (;;) {
+    elapsed += dt;
+    current += step;
+    if (bar) bar->fillAmount = current;
+    if (elapsed >= 1.0f) {
+      if (bar) bar->fillAmount = newValue;
+      co_return;
+    }
+    co_await engine::WaitFixedStep();
+  }
+}
+
+engine::Routine GUIManager::TextAnim(engine::Handle<UILabel> label, int64_t oldValue, int64_t newValue) {
+  const float dt = engine::Time::fixedDeltaTime;
+  int64_t current = oldValue;
+  // Half the rate that would cover the difference in 0.3 s: the count shows about half, then jumps.
+  const float step = dt * (float(newValue - oldValue) / kTextAnimSeconds) * 0.5f;
+  if (std::fabs(step) <= 1) {
+    if (label) label->SetText(Utils::ToFormatString(newValue));
+    co_return;
+  }
+  float elapsed = 0;
+  co_await engine::WaitFixedStep();
+  for (;;) {
+    elapsed += dt;
+    current += int64_t(step);
+    if (label) label->SetText(Utils::ToFormatString(current));
+    if (elapsed >= kTextAnimSeconds) {
+      if (label) label->SetText(Utils::ToFormatString(newValue));
+      co_return;
+    }
+    co_await engine::WaitFixedStep();
+  }
+}
