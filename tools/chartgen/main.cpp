@@ -202,6 +202,8 @@ struct Motif {
   std::vector<std::pair<int, int>> notes;
 };
 
+constexpr double kRepeatSeconds = 0.3;
+
 // The tutorial: never more than a note a beat, a little more of them at each difficulty.
 constexpr Pattern kGentlePatterns[3][2] = {
     {"x.......x.......", "x.......x......."},
@@ -224,11 +226,13 @@ Motif MakeMotif(Rng& rng, const Tier& tier, int bars, double stepSeconds, bool g
       const int at = bar * 16 + step;
       const double time = at * stepSeconds;
       if (time - lastTime < tier.minGapSeconds - 1e-9) continue;
+      const double previousTime = lastTime;
       lastTime = time;
       if (gentle) {
         lane = (at / 4) % 4;  // walk Left, Down, Up, Right on the beat
       } else {
         // Melody: mostly steps to the next lane, sometimes a leap or a repeat, turning at the edges.
+        const int previousLane = lane;
         const int roll = rng.Below(100);
         if (roll < 55) lane += direction;
         else if (roll < 75) lane += 2 * direction;
@@ -237,6 +241,8 @@ Motif MakeMotif(Rng& rng, const Tier& tier, int bars, double stepSeconds, bool g
         if (lane > 3) { lane = 6 - lane; direction = -1; }
         if (lane < 0) { lane = -lane; direction = 1; }
         lane = std::clamp(lane, 0, 3);
+        // The same lane twice in quick succession is hard on a phone: only at a comfortable distance.
+        if (lane == previousLane && time - previousTime < kRepeatSeconds) lane = previousLane + (previousLane < 3 ? 1 : -1);
       }
       motif.notes.push_back({at, lane});
     }
