@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <unistd.h>
 
 #include "ContentFixtures.h"
 #include "content/ContentBuild.h"
@@ -19,7 +20,9 @@ class TempDir {
  public:
   TempDir() {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    path_ = fs::temp_directory_path() / (std::string("lanebeat_content_") + info->test_suite_name() + "_" + info->name());
+    // The process id keeps runs from several build folders at once apart.
+    path_ = fs::temp_directory_path() / ("lanebeat_content_" + std::to_string(::getpid()) + "_" +
+                                         info->test_suite_name() + "_" + info->name());
     fs::remove_all(path_);
     fs::create_directories(path_);
   }

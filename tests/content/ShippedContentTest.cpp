@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <unistd.h>
 
 #include "content/ContentLoad.h"
 #include "content/MusicNotes.h"
@@ -136,7 +137,7 @@ TEST(ShippedContent, TutorialIsGentle) {
 }
 
 TEST(ShippedContent, CommittedChartsAreTheGeneratorsOutput) {
-  const fs::path out = fs::temp_directory_path() / "lanebeat_chartgen_check";
+  const fs::path out = fs::temp_directory_path() / ("lanebeat_chartgen_check_" + std::to_string(::getpid()));
   fs::remove_all(out);
   ASSERT_EQ(std::system((std::string(LANEBEAT_CHARTGEN_EXE) + " " + out.string()).c_str()), 0);
   const fs::path assets = fs::path(LANEBEAT_SOURCE_DIR) / "assets";
