@@ -203,9 +203,10 @@ def character(key, look, role):
     if role == "partner":
         # She sits the show out on a loudspeaker of her own.
         f.bone("speaker", "root", y=0.0)
-        f.slot("speaker", "speaker", shape("rect", "#3a2f5e", bottom="#241c40", size=[1.5, 0.62], center=[0, 0.31],
-                                           radius=0.1))
-        f.slot("cone", "speaker", shape("circle", "#5b3cc4", bottom="#2b1f5c", radius=0.22, center=[0, 0.31]))
+        f.slot("speaker", "speaker", shape("rect", "#5b4a9e", bottom="#2b1f5c", size=[1.7, 0.62], center=[0, 0.31],
+                                           radius=0.1, line=look["accent"], width=0.05))
+        f.slot("cone", "speaker", shape("circle", "#8f7be0", bottom="#2b1f5c", radius=0.22, center=[0.5, 0.31]))
+        f.slot("cone2", "speaker", shape("circle", "#8f7be0", bottom="#2b1f5c", radius=0.22, center=[-0.5, 0.31]))
     for side in ("L", "R"):
         f.slot("leg" + side, "leg" + side, shape("rect", dark, size=[0.56, 0.22], center=[0.26, 0], radius=0.1))
         f.slot("foot" + side, "leg" + side, shape("ellipse", darken(accent, 0.25), radii=[0.13, 0.2],

@@ -80,10 +80,10 @@ Affine2D SkeletonAnimation::ToScreen(Renderer& renderer) const {
 
 void SkeletonAnimation::Draw(Renderer& renderer) { DrawAt(renderer, ToScreen(renderer)); }
 
-void SkeletonAnimation::DrawAt(Renderer& renderer, const Affine2D& toScreen) {
-  if (!skeleton_) return;
+void SkeletonAnimation::DrawAt(Renderer& renderer, const Affine2D& toScreen, float alpha) {
+  if (!skeleton_ || color.a * alpha <= 0) return;
   UpdatePose();
-  DrawSkeleton(renderer, *skeleton_, toScreen, color);
+  DrawSkeleton(renderer, *skeleton_, toScreen, color.WithAlpha(color.a * alpha));
 }
 
 bool SkeletonAnimation::IsVisible() const { return skeleton_ && object().activeInHierarchy() && color.a > 0; }

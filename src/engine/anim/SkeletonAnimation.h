@@ -58,8 +58,8 @@ class SkeletonAnimation : public Component, public Drawable {
   // Skeleton space → screen for this object in its space, with flipX.
   [[nodiscard]] Affine2D ToScreen(Renderer& renderer) const;
   void Draw(Renderer& renderer) override;
-  // Draws with an explicit skeleton-to-screen map.
-  void DrawAt(Renderer& renderer, const Affine2D& toScreen);
+  // Draws with an explicit skeleton-to-screen map, faded by `alpha` (a canvas passes its groups' alpha).
+  void DrawAt(Renderer& renderer, const Affine2D& toScreen, float alpha = 1);
   [[nodiscard]] bool IsVisible() const override;
 
  protected:

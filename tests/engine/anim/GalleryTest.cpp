@@ -6,6 +6,7 @@
 
 #include "engine/anim/AnimationGallery.h"
 #include "engine/object/Engine.h"
+#include "scenes/art/GameArt.h"
 
 namespace {
 
@@ -19,6 +20,8 @@ TEST(AnimationGallery, WritesASheetPerFigureAndTheLineUps) {
   config.width = 1080;
   config.height = 1920;
   ASSERT_TRUE(renderer.Init(config)) << renderer.error();
+  // The game's pictures, so the sheets show the avatars and lane art the game shows.
+  art::BuildGameArt(renderer);
   fs::path out = fs::path(LANEBEAT_BINARY_DIR) / "anim_gallery";
   fs::remove_all(out);
   fs::create_directories(out);
