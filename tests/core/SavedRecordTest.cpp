@@ -1,0 +1,164 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "core/CoreTestFixture.h"
+#include "core/Database.h"
+#include "core/GameManager.h"
+
+namespace {
+
+constexpr int kCatalogue = 54;
+
+class SavedRecordTest : public CoreTest {
+ protected:
+  GameManager* gm = GameManager::Instance();
+
+  // A record of `songs` songs with recognisable scores: score = 100 * song + list number.
+  static GameData OldRecord(size_t songs, bool withGrades) {
+    GameData d;
+    d.Gold = 321;
+    d.ListUnlockSong.assign(songs, true);
+    auto lists = d.ScoreAndGradeLists();
+    for (size_t l = 0; l < lists.size(); ++l) {
+      for (size_t s = 0; s < songs; ++s) lists[l]->push_back(int32_t(100 * s + l));
+    }
+    if (!withGrades) {
+      for (auto* list : d.GradeLists()) list->clear();
+    }
+    d.TimeLuckyWheel = *engine::ParseIso8601("2026-11-01T10:00:00");
+    d.TimeClaimDailyReward = *engine::ParseIso8601("2026-11-02T10:00:00");
+    return d;
+  }
+  void Store(const GameData& d) { store.SetString("GameData", d.ToJson()); }
+  GameData Stored() {
+    std::string error;
+    auto d = GameData::FromJson(store.GetString("GameData"), error);
+    EXPECT_TRUE(d) << error;
+    return d.value_or(GameData{});
+  }
+  static void ExpectEveryListSized(GameData& d, size_t n) {
+    EXPECT_EQ(d.ListUnlockSong.size(), n);
+    for (auto* list : d.ScoreAndGradeLists()) EXPECT_EQ(list->size(), n);
+  }
+};
+
+}  // namespace
+
+TEST_F(SavedRecordTest, FirstLaunchMakesAndSavesAFullRecord) {
+  gm->LoadGameData(kCatalogue);
+  EXPECT_EQ(store.saveCount(), 1);
+  GameData d = Stored();
+  ExpectEveryListSized(d, kCatalogue);
+  EXPECT_TRUE(d.ListUnlockSong[0]);
+  for (size_t i = 1; i < d.ListUnlockSong.size(); ++i) EXPECT_FALSE(d.ListUnlockSong[i]) << i;
+  for (auto* list : d.ScoreAndGradeLists()) {
+    for (int32_t v : *list) EXPECT_EQ(v, 0);
+  }
+  EXPECT_EQ(d.LifeCount, 6);
+  EXPECT_EQ(d.Music, 1.0f);
+  EXPECT_EQ(d.Sound, 1.0f);
+  EXPECT_EQ(d.TimeLuckyWheel, OneDayBefore(clock.Now()));
+  EXPECT_EQ(d.TimeClaimDailyReward, OneDayBefore(clock.Now()));
+  EXPECT_EQ(gm->Data->ToJson(), store.GetString("GameData"));
+}
+
+TEST_F(SavedRecordTest, GrownCatalogueAppendsEntriesKeepsScoresAndSavesOnce) {
+  Store(OldRecord(40, true));
+  gm->LoadGameData(kCatalogue);
+  EXPECT_EQ(store.saveCount(), 1);
+  GameData d = Stored();
+  ExpectEveryListSized(d, kCatalogue);
+  auto lists = d.ScoreAndGradeLists();
+  for (size_t l = 0; l < lists.size(); ++l) {
+    for (size_t s = 0; s < 40; ++s) ASSERT_EQ((*lists[l])[s], int32_t(100 * s + l)) << "list " << l << " song " << s;
+    for (size_t s = 40; s < kCatalogue; ++s) ASSERT_EQ((*lists[l])[s], 0) << "list " << l << " song " << s;
+  }
+  for (size_t s = 0; s < kCatalogue; ++s) EXPECT_EQ(d.ListUnlockSong[s], s < 40) << s;
+  EXPECT_EQ(d.Gold, 321);
+  // The dates move only for a record without grade lists.
+  EXPECT_EQ(engine::ToIso8601(d.TimeLuckyWheel), "2026-11-01T10:00:00");
+}
+
+TEST_F(SavedRecordTest, RecordWithoutGradeListsGetsSixZeroListsAndDatesADayBack) {
+  Store(OldRecord(kCatalogue, false));
+  gm->LoadGameData(kCatalogue);
+  EXPECT_EQ(store.saveCount(), 1);
+  GameData d = Stored();
+  ExpectEveryListSized(d, kCatalogue);
+  for (auto* list : d.GradeLists()) {
+    for (int32_t v : *list) ASSERT_EQ(v, 0);
+  }
+  EXPECT_EQ(d.ListScoreFreeHard[10], 1005);  // scores untouched
+  EXPECT_EQ(d.TimeLuckyWheel, OneDayBefore(clock.Now()));
+  EXPECT_EQ(d.TimeClaimDailyReward, OneDayBefore(clock.Now()));
+}
+
+TEST_F(SavedRecordTest, RecordWithoutGradeListsFromASmallerCatalogueIsBroughtToFullLength) {
+  Store(OldRecord(40, false));
+  gm->LoadGameData(kCatalogue);
+  GameData d = Stored();
+  ExpectEveryListSized(d, kCatalogue);
+  for (auto* list : d.GradeLists()) {
+    for (int32_t v : *list) ASSERT_EQ(v, 0);
+  }
+  EXPECT_EQ(d.ListScoreStoryEasy[39], 3900);
+  EXPECT_EQ(d.ListScoreStoryEasy[40], 0);
+  EXPECT_EQ(d.TimeLuckyWheel, OneDayBefore(clock.Now()));
+}
+
+TEST_F(SavedRecordTest, LongerRecordIsKeptAsItIs) {
+  GameData old = OldRecord(60, true);
+  Store(old);
+  gm->LoadGameData(kCatalogue);
+  EXPECT_EQ(store.saveCount(), 0);
+  GameData d = Stored();
+  ExpectEveryListSized(d, 60);
+  EXPECT_EQ(d.ToJson(), old.ToJson());
+}
+
+TEST_F(SavedRecordTest, UpToDateRecordLoadsWithoutSaving) {
+  GameData old = OldRecord(kCatalogue, true);
+  old.Haptic = false;
+  Store(old);
+  gm->LoadGameData(kCatalogue);
+  EXPECT_EQ(store.saveCount(), 0);
+  EXPECT_FALSE(gm->Data->Haptic);
+  EXPECT_EQ(gm->Data->ToJson(), old.ToJson());
+}
+
+TEST_F(SavedRecordTest, RecordMissingAScoreListIsPaddedSoEverySongCanBeLookedUp) {
+  auto j = nlohmann::ordered_json::parse(OldRecord(kCatalogue, true).ToJson());
+  j.erase("ListScoreFreeNormal");
+  j.erase("Haptic");
+  store.SetString("GameData", j.dump());
+  gm->LoadGameData(kCatalogue);
+  EXPECT_TRUE(gm->Data->Haptic);
+  EXPECT_EQ(gm->Data->ListScoreFreeNormal, std::vector<int32_t>(kCatalogue, 0));
+  EXPECT_EQ(Stored().ListScoreFreeNormal.size(), size_t(kCatalogue));
+}
+
+TEST_F(SavedRecordTest, UnreadableRecordIsKeptAsideAndAFreshOneMade) {
+  const std::string damaged = R"({"Gold": 500, "ListUnlockSong": [true, "yes"]})";
+  store.SetString("GameData", damaged);
+  gm->LoadGameData(kCatalogue);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("\"ListUnlockSong\" entry 1"), std::string::npos) << errors[0];
+  EXPECT_NE(errors[0].find("GameData.unreadable"), std::string::npos) << errors[0];
+  EXPECT_EQ(store.GetString("GameData.unreadable"), damaged);
+  GameData d = Stored();
+  ExpectEveryListSized(d, kCatalogue);
+  EXPECT_EQ(d.Gold, 0);
+  EXPECT_GE(store.saveCount(), 1);
+
+  // A second damaged record does not replace the first one kept.
+  store.SetString("GameData", "not json");
+  gm->LoadGameData(kCatalogue);
+  EXPECT_EQ(store.GetString("GameData.unreadable"), damaged);
+  EXPECT_EQ(store.GetString("GameData.unreadable-2"), "not json");
+}
+
+TEST_F(SavedRecordTest, DatabaseLoadsNothingWhenTheKeyIsMissing) {
+  EXPECT_EQ(Database::LoadData(), nullptr);
+  EXPECT_TRUE(errors.empty());
+}
