@@ -1,0 +1,23 @@
+#pragma once
+// The music of a catalogue song at a difficulty: its music file when it has one, else synthesised from the chart.
+
+#include <memory>
+#include <string>
+
+#include "audio/SongSynth.h"
+#include "content/Catalogue.h"
+#include "content/Chart.h"
+
+namespace audio {
+
+// The score the synthesiser plays for a chart: its tempo, the length of its music, and every note at the moment
+// it reaches the target line.
+[[nodiscard]] SongScore ScoreFromChart(const content::Song& song);
+
+// A clip whose data is produced off the main thread on the first load request. A song whose music file cannot
+// be read gets the synthesised music instead, with an error in the log naming the file. nullptr when the song
+// has no chart at that difficulty.
+[[nodiscard]] std::shared_ptr<engine::AudioClip> SongMusicClip(const SongConfig& song, Difficult diff,
+                                                               const std::string& assetDir = LANEBEAT_ASSET_DIR);
+
+}  // namespace audio
