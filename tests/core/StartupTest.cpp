@@ -1,0 +1,202 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/CoreTestFixture.h"
+#include "core/GameManager.h"
+#include "core/LoadingManager.h"
+#include "core/SplashManager.h"
+#include "engine/platform/Application.h"
+#include "engine/scene/SceneManager.h"
+#include "scenes/SceneContent.h"
+#include "services/PushNotificationManager.h"
+
+namespace {
+
+constexpr const char* kComeback = "Your daily reward is ready! Comeback and feel the beat now!";
+
+// Platform services that outlive several launches of the game, as a device's do.
+class Launches : public ::testing::Test {
+ protected:
+  engine::MemoryPreferenceStore store;
+  engine::TestTrustedClock clock{*engine::ParseIso8601("2026-12-22T08:00:00")};
+  engine::MemoryLocalNotifications notifications;
+  engine::TestReachability network;
+  engine::platform::ScopedServices services{&store, &clock, &notifications, &network};
+  std::vector<std::string> errors;
+  std::vector<std::string> steps;
+  engine::log::Sink previousSink;
+
+  Launches() {
+    engine::log::SetEcho(false);
+    previousSink = engine::log::SetSink([this](engine::log::Level level, std::string_view line) {
+      if (level == engine::log::Level::Error) errors.emplace_back(line);
+    });
+    GameManager::songCountSource = [] { return 54; };
+  }
+  ~Launches() override {
+    GameManager::songCountSource = nullptr;
+    StartupPanels::guiInit = nullptr;
+    StartupPanels::loadingUI = nullptr;
+    StartupPanels::showMainScreen = nullptr;
+    engine::log::SetSink(previousSink);
+    engine::log::SetEcho(true);
+  }
+
+  // One run of the game from the splash scene, `seconds` long at 60 frames a second.
+  void Launch(double seconds = 1.0) {
+    engine::Engine engine;
+    engine::SceneManager sceneManager(engine);
+    scenes::RegisterBuildList(sceneManager);
+    sceneManager.LoadScene(int(SCENE_INDEX::Splash));
+    for (int i = 0; i < int(seconds * 60); ++i) engine.RunFrame(1.0f / 60);
+    ASSERT_NE(engine.GetSceneByIndex(int(SCENE_INDEX::Gameplay)), nullptr);
+    ASSERT_TRUE(GameManager::Instance()->GameInited);
+  }
+
+  GameData Record() {
+    std::string error;
+    auto d = GameData::FromJson(store.GetString("GameData"), error);
+    EXPECT_TRUE(d) << error;
+    return d.value_or(GameData{});
+  }
+};
+
+}  // namespace
+
+TEST_F(Launches, StartUpRunsInOrderAndShowsTheMainScreenOnce) {
+  engine::Object* overlay = nullptr;
+  StartupPanels::guiInit = [&] { steps.push_back(store.HasKey("GameData") ? "init after record" : "init"); };
+  StartupPanels::loadingUI = [&] {
+    steps.push_back(store.HasKey("GameData") ? "overlay, record saved" : "overlay, no record");
+    overlay = engine::Object::Create("LoadingUI");
+    engine::DontDestroyOnLoad(overlay);
+    return overlay;
+  };
+  StartupPanels::showMainScreen = [&] {
+    steps.push_back(engine::Engine::Current().GetSceneByIndex(1) ? "main screen in gameplay" : "main screen early");
+    EXPECT_TRUE(overlay && overlay->activeSelf()) << "the overlay hides only after the main screen";
+  };
+  engine::Application::targetFrameRate = -1;
+  engine::Application::cursorVisible = true;
+  Launch();
+  EXPECT_EQ(steps, (std::vector<std::string>{"init", "overlay, record saved", "main screen in gameplay"}));
+  EXPECT_EQ(engine::Application::targetFrameRate, 60);
+  EXPECT_FALSE(engine::Application::cursorVisible);
+  EXPECT_TRUE(errors.empty()) << errors[0];
+}
+
+TEST_F(Launches, MissingPanelManagerIsReportedOncePerRequest) {
+  Launch();
+  ASSERT_EQ(errors.size(), 3u);
+  EXPECT_NE(errors[0].find("GUIManager.Init()"), std::string::npos) << errors[0];
+  EXPECT_NE(errors[1].find("GUIManager.LoadingUI"), std::string::npos) << errors[1];
+  EXPECT_NE(errors[2].find("MainScreen.Show()"), std::string::npos) << errors[2];
+}
+
+TEST_F(Launches, FreshInstallSetsUpTheChannelAndOneComebackReminder) {
+  Launch();
+  GameData d = Record();
+  EXPECT_TRUE(d.RequestedPN);
+  EXPECT_TRUE(d.EnablePN);
+  ASSERT_EQ(notifications.Channels().size(), 1u);
+  const engine::NotificationChannel ch = notifications.Channels()[0];
+  EXPECT_EQ(ch.id, "GameNotification");
+  EXPECT_EQ(ch.name, "Bramwick Channel");
+  EXPECT_EQ(ch.description, "Generic notifications");
+  EXPECT_EQ(ch.importance, 4);
+  EXPECT_FALSE(ch.canBypassDnd || ch.canShowBadge || ch.enableLights || ch.enableVibration);
+  EXPECT_EQ(ch.lockScreenVisibility, 0);
+
+  auto pending = notifications.Pending(clock.Now());
+  ASSERT_EQ(pending.size(), 1u);
+  EXPECT_EQ(pending[0].text, kComeback);
+  EXPECT_EQ(pending[0].channelId, "GameNotification");
+  EXPECT_EQ(pending[0].smallIcon, "icon_0");
+  EXPECT_EQ(pending[0].largeIcon, "icon_1");
+  EXPECT_EQ(pending[0].fireTime, engine::AddSeconds(clock.Now(), 86400));
+  ASSERT_EQ(d.AndroidPNIndexes.size(), 1u);
+  EXPECT_EQ(d.AndroidPNIndexes.at(PushNotificationType::REMIND_COMEBACK), pending[0].id);
+  EXPECT_EQ(d.ListUnlockSong.size(), 54u);
+}
+
+TEST_F(Launches, EachLaunchPushesTheOneComebackReminderADayAhead) {
+  Launch();
+  const int firstId = Record().AndroidPNIndexes.at(PushNotificationType::REMIND_COMEBACK);
+  clock.Advance(3 * 3600);
+  Launch();
+  clock.Advance(3600);
+  const engine::DateTime thirdLaunch = clock.Now();
+  Launch();
+
+  auto pending = notifications.Pending(clock.Now());
+  ASSERT_EQ(pending.size(), 1u);
+  EXPECT_EQ(notifications.scheduled().size(), 1u);
+  EXPECT_EQ(pending[0].fireTime, engine::AddSeconds(thirdLaunch, 86400));
+  const GameData d = Record();
+  ASSERT_EQ(d.AndroidPNIndexes.size(), 1u);
+  EXPECT_EQ(d.AndroidPNIndexes.at(PushNotificationType::REMIND_COMEBACK), pending[0].id);
+  EXPECT_GT(pending[0].id, firstId);
+  EXPECT_EQ(notifications.Channels().size(), 1u);
+}
+
+TEST_F(Launches, WithNotificationsDisabledNothingIsScheduled) {
+  GameData d;
+  d.RequestedPN = true;  // asked before, but the channel never came up
+  d.EnablePN = false;
+  d.ListUnlockSong.assign(54, false);
+  for (auto* list : d.ScoreAndGradeLists()) list->assign(54, 0);
+  store.SetString("GameData", d.ToJson());
+  Launch();
+  EXPECT_TRUE(notifications.scheduled().empty());
+  EXPECT_TRUE(Record().AndroidPNIndexes.empty());
+}
+
+namespace {
+
+class ReminderTest : public CoreTest {
+ protected:
+  GameManager* gm = GameManager::Instance();
+  PushNotificationManager* pn = PushNotificationManager::Instance();
+
+  ReminderTest() {
+    gm->Data = std::make_unique<GameData>();
+    gm->Data->EnablePN = true;
+  }
+};
+
+}  // namespace
+
+TEST_F(ReminderTest, CancellingATypeWithNoEntryChangesNothing) {
+  pn->ScheduleNotification(PushNotificationType::REMIND_COMEBACK, kComeback, 86400);
+  const auto indexes = gm->Data->AndroidPNIndexes;
+  const int saves = store.saveCount();
+  pn->CancelNotification(PushNotificationType::LUCKY_WHEEL);
+  EXPECT_EQ(gm->Data->AndroidPNIndexes, indexes);
+  EXPECT_EQ(notifications.scheduled().size(), 1u);
+  EXPECT_EQ(store.saveCount(), saves);
+}
+
+TEST_F(ReminderTest, CancelForgetsTheIdWithoutSavingAndScheduleRecordsTheNextOne) {
+  pn->ScheduleNotification(PushNotificationType::LUCKY_WHEEL, PushNotificationManager::kLuckyWheelText, 7200);
+  ASSERT_EQ(notifications.scheduled().size(), 1u);
+  EXPECT_EQ(notifications.scheduled()[0].fireTime, engine::AddSeconds(clock.Now(), 7200));
+  const int saves = store.saveCount();
+  pn->CancelNotification(PushNotificationType::LUCKY_WHEEL);
+  EXPECT_TRUE(notifications.scheduled().empty());
+  EXPECT_FALSE(gm->Data->AndroidPNIndexes.contains(PushNotificationType::LUCKY_WHEEL));
+  EXPECT_EQ(store.saveCount(), saves);
+  pn->ScheduleNotification(PushNotificationType::LUCKY_WHEEL, PushNotificationManager::kLuckyWheelText, 7200);
+  EXPECT_EQ(gm->Data->AndroidPNIndexes.at(PushNotificationType::LUCKY_WHEEL), notifications.scheduled()[0].id);
+  EXPECT_EQ(store.saveCount(), saves + 1);
+}
+
+TEST_F(ReminderTest, SchedulingBeforeTheChannelExistsIsSkipped) {
+  gm->Data->EnablePN = false;
+  pn->ScheduleNotification(PushNotificationType::REMIND_COMEBACK, kComeback, 86400);
+  gm->SetupOfflinePN();
+  EXPECT_TRUE(notifications.scheduled().empty());
+  EXPECT_TRUE(gm->Data->AndroidPNIndexes.empty());
+  EXPECT_EQ(store.saveCount(), 0);
+}
