@@ -9,6 +9,7 @@
 
 #include "app/Command.h"
 #include "engine/object/Engine.h"
+#include "engine/anim/AnimationGallery.h"
 #include "engine/object/Log.h"
 #include "engine/render/Gallery.h"
 #include "engine/render/Renderer.h"
@@ -110,8 +111,10 @@ int RunGallery(const std::vector<std::string>& args) {
   }
   ok = SaveSheets(renderer, small, out, "art_sheet", 4, 250) && ok;
   ok = SaveSheets(renderer, big, out, "art_backgrounds", 3, 700) && ok;
+  std::vector<GallerySection> sections = GallerySections();
+  sections.push_back(anim::AnimationGallerySection(std::string(LANEBEAT_ASSET_DIR) + "/skeletons"));
   int pages = 0;
-  for (const GallerySection& section : GallerySections()) {
+  for (const GallerySection& section : sections) {
     fs::path dir = out / section.name;
     fs::create_directories(dir, ec);
     if (!section.run(renderer, dir)) {

@@ -8,6 +8,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/anim/AnimationLibrary.h"
+#include "engine/anim/Skeleton.h"
+#include "engine/anim/SkeletonAnimation.h"
 #include "engine/object/Log.h"
 #include "scenes/art/ArtPainter.h"
 
@@ -511,59 +514,159 @@ void DrawWeekCover(ArtPainter& p, int week) {
 
 struct Look {
   std::string avatar;
+  std::string skeleton;  // key in the skeleton folder; empty for a picture opponent
   Color body = kPink, accent = kCyan;
   std::string shape = "round";
 };
 
-void DrawAvatar(ArtPainter& p, const Look& look) {
-  Vec2 c = p.center();
-  float w = float(p.width());
-  float r = w * 0.47f;
-  p.Circle(c, r, kInk);
-  p.Circle(c, r - 6, Paint::Linear({0, c.y + r}, Lighter(look.accent, 0.35f), {0, c.y - r}, Darker(look.accent, 0.3f)));
-  // Head shape by style.
-  Color body = look.body;
-  Vec2 head = c + Vec2{0, -w * 0.04f};
-  auto& o = p.Outline();
-  float hr = w * 0.3f;
-  if (look.shape == "tall") shapes::OutlineEllipse(o, head, {hr * 0.8f, hr * 1.15f}, 48);
-  else if (look.shape == "boxy") shapes::OutlineRoundedRect(o, {head.x - hr, head.y - hr, hr * 2, hr * 2}, hr * 0.3f, 6);
-  else if (look.shape == "spiky") shapes::OutlineStar(o, head, hr * 1.2f, hr * 0.95f, 9, 90);
+// Fills `shape` with an ink rim of `rim` pixels around it, then the paint: the outlined look of every figure.
+void InkedFill(ArtPainter& p, const std::vector<Vec2>& shape, const Paint& paint, float rim = 5) {
+  Vec2 c{};
+  for (Vec2 v : shape) c += v;
+  c = c / float(shape.size());
+  std::vector<Vec2> grown;
+  grown.reserve(shape.size());
+  for (Vec2 v : shape) {
+    Vec2 d = v - c;
+    float l = d.Length();
+    grown.push_back(l > 0 ? v + d / l * rim : v);
+  }
+  p.Fill(grown, kInk);
+  p.Fill(shape, paint);
+}
+
+void InkedEllipse(ArtPainter& p, Vec2 c, Vec2 r, const Paint& paint, float rim = 5) {
+  std::vector<Vec2> o;
+  shapes::OutlineEllipse(o, c, r, 48);
+  InkedFill(p, o, paint, rim);
+}
+
+void Capsule(ArtPainter& p, Vec2 a, Vec2 b, float width, Color color) {
+  std::vector<Vec2> line{a, b};
+  p.Stroke(line, width + 10, kInk, false);
+  p.Circle(a, (width + 10) / 2, kInk);
+  p.Circle(b, (width + 10) / 2, kInk);
+  p.Stroke(line, width, color, false);
+  p.Circle(a, width / 2, color);
+  p.Circle(b, width / 2, color);
+}
+
+// A whole figure on a clear background, in the family of the skeletal characters: used for the opponents
+// drawn as one picture, and as the avatar of any character without a skeleton to draw from.
+void DrawFigure(ArtPainter& p, const Look& look) {
+  float w = float(p.width()), h = float(p.height());
+  Color body = look.body, accent = look.accent;
+  Color dark = Darker(body, 0.3f), light = Lighter(body, 0.45f);
+  // Shadow and feet.
+  auto& shadow = p.Outline();
+  shapes::OutlineEllipse(shadow, {w / 2, h * 0.07f}, {w * 0.26f, h * 0.035f}, 40);
+  p.Fill(shadow, kInk.WithAlpha(0.45f));
+  for (int s = -1; s <= 1; s += 2) {
+    Capsule(p, {w / 2 + s * w * 0.09f, h * 0.22f}, {w / 2 + s * w * 0.09f, h * 0.12f}, w * 0.08f, dark);
+    InkedEllipse(p, {w / 2 + s * w * 0.1f, h * 0.09f}, {w * 0.075f, h * 0.04f},
+                 Paint::Linear({0, h * 0.13f}, Lighter(accent, 0.2f), {0, h * 0.05f}, Darker(accent, 0.2f)));
+  }
+  // Arms: one raised in a singing gesture, one at the side.
+  Capsule(p, {w * 0.36f, h * 0.42f}, {w * 0.22f, h * 0.3f}, w * 0.07f, dark);
+  Capsule(p, {w * 0.64f, h * 0.44f}, {w * 0.8f, h * 0.56f}, w * 0.07f, dark);
+  // Body and belly.
+  InkedEllipse(p, {w / 2, h * 0.34f}, {w * 0.19f, h * 0.17f},
+               Paint::Linear({0, h * 0.5f}, Lighter(body, 0.1f), {0, h * 0.17f}, Darker(body, 0.2f)));
+  auto& belly = p.Outline();
+  shapes::OutlineEllipse(belly, {w / 2, h * 0.32f}, {w * 0.11f, h * 0.11f}, 40);
+  p.Fill(belly, light);
+  // Hands.
+  InkedEllipse(p, {w * 0.21f, h * 0.29f}, {w * 0.05f, w * 0.05f}, Lighter(body, 0.6f), 4);
+  InkedEllipse(p, {w * 0.81f, h * 0.57f}, {w * 0.05f, w * 0.05f}, Lighter(body, 0.6f), 4);
+  // Head by style.
+  Vec2 head{w / 2, h * 0.64f};
+  float hr = w * 0.2f;
+  std::vector<Vec2> o;
+  if (look.shape == "tall") shapes::OutlineEllipse(o, head, {hr * 0.82f, hr * 1.08f}, 48);
+  else if (look.shape == "boxy") shapes::OutlineRoundedRect(o, {head.x - hr, head.y - hr * 0.9f, hr * 2, hr * 1.8f}, hr * 0.3f, 6);
+  else if (look.shape == "spiky") shapes::OutlineStar(o, head, hr * 1.16f, hr * 0.94f, 11, 90);
   else if (look.shape == "blob") {
     for (int i = 0; i < 48; ++i) {
       float a = 2 * kPi * i / 48;
-      float rr = hr * (1 + 0.08f * std::sin(a * 3) + 0.05f * std::cos(a * 5));
-      o.push_back(head + Vec2{std::cos(a) * rr, std::sin(a) * rr * 0.92f});
+      float rr = hr * (1 + 0.07f * std::sin(a * 3) + 0.04f * std::cos(a * 5));
+      o.push_back(head + Vec2{std::cos(a) * rr * 1.05f, std::sin(a) * rr * 0.92f});
     }
-  } else shapes::OutlineCircle(o, head, hr, 48);
-  std::vector<Vec2> headShape = o;
-  std::vector<Vec2> shadow;
-  for (Vec2 v : headShape) shadow.push_back(v + Vec2{0, -6});
-  p.Fill(shadow, kInk.WithAlpha(0.5f));
-  std::vector<Vec2> outline;
-  for (Vec2 v : headShape) outline.push_back(head + (v - head) * 1.06f);
-  p.Fill(outline, kInk);
-  p.Fill(headShape, Paint::Linear({0, head.y + hr}, Lighter(body, 0.25f), {0, head.y - hr}, Darker(body, 0.1f)));
+  } else {
+    shapes::OutlineCircle(o, head, hr, 48);
+  }
+  // Ears or a crest behind the head.
+  if (look.shape == "round" || look.shape == "blob") {
+    for (int s = -1; s <= 1; s += 2) InkedEllipse(p, head + Vec2{s * hr * 0.8f, hr * 0.8f}, {hr * 0.3f, hr * 0.3f}, accent);
+  }
+  InkedFill(p, o, Paint::Linear({0, head.y + hr}, Lighter(body, 0.25f), {0, head.y - hr}, Darker(body, 0.05f)), 6);
   // Face.
-  float eye = hr * 0.22f;
+  float eye = hr * 0.24f;
   for (int s = -1; s <= 1; s += 2) {
-    Vec2 e = head + Vec2{s * hr * 0.38f, hr * 0.12f};
+    Vec2 e = head + Vec2{s * hr * 0.36f, hr * 0.14f};
+    p.Circle(e, eye + 3, kInk);
     p.Circle(e, eye, Color::White());
-    p.Circle(e + Vec2{s * eye * 0.15f, -eye * 0.1f}, eye * 0.55f, kInk);
-    p.Circle(e + Vec2{s * eye * 0.05f + eye * 0.2f, eye * 0.2f}, eye * 0.2f, Color::White());
-    p.Circle(e + Vec2{s * eye * 0.9f, -eye * 1.6f}, eye * 0.45f, kPink.WithAlpha(0.35f));
+    p.Circle(e + Vec2{s * eye * 0.12f, -eye * 0.1f}, eye * 0.55f, kInk);
+    p.Circle(e + Vec2{eye * 0.18f, eye * 0.22f}, eye * 0.2f, Color::White());
+    auto& brow = p.Outline();
+    brow.push_back(e + Vec2{-eye * 0.9f, eye * (1.5f + 0.25f * s)});
+    brow.push_back(e + Vec2{eye * 0.9f, eye * (1.5f - 0.25f * s)});
+    p.Stroke(brow, eye * 0.32f, kInk, false);
+    auto& blush = p.Outline();
+    shapes::OutlineEllipse(blush, e + Vec2{s * eye * 0.8f, -eye * 1.5f}, {eye * 0.55f, eye * 0.32f}, 20);
+    p.Fill(blush, kPink.WithAlpha(0.4f));
   }
-  std::vector<Vec2> mouth;
-  for (int i = 0; i <= 12; ++i) {
-    float a = kPi + kPi * i / 12.0f;
-    mouth.push_back(head + Vec2{std::cos(a) * hr * 0.3f, -hr * 0.3f + std::sin(a) * hr * 0.18f});
+  Vec2 mouth = head + Vec2{0, -hr * 0.42f};
+  auto& m = p.Outline();
+  shapes::OutlineEllipse(m, mouth, {hr * 0.2f, hr * 0.16f}, 28);
+  p.Fill(m, kInk);
+  auto& tongue = p.Outline();
+  shapes::OutlineEllipse(tongue, mouth + Vec2{0, -hr * 0.07f}, {hr * 0.11f, hr * 0.06f}, 20);
+  p.Fill(tongue, kPink);
+  // Headwear in the accent colour.
+  if (look.shape == "tall") {
+    Rect brim{head.x - hr * 0.95f, head.y + hr * 0.9f, hr * 1.9f, hr * 0.2f};
+    p.RoundRect({brim.x - 5, brim.y - 5, brim.width + 10, brim.height + 10}, 8, kInk);
+    p.RoundRect(brim, 6, Darker(accent, 0.3f));
+    Rect crown{head.x - hr * 0.55f, brim.y + brim.height, hr * 1.1f, hr * 0.75f};
+    p.RoundRect({crown.x - 5, crown.y - 2, crown.width + 10, crown.height + 7}, 8, kInk);
+    p.RoundRect(crown, 6, Paint::Linear({0, crown.y + crown.height}, Lighter(accent, 0.25f), {0, crown.y}, accent));
+  } else if (look.shape == "boxy") {
+    auto& stem = p.Outline();
+    stem.push_back(head + Vec2{0, hr * 0.9f});
+    stem.push_back(head + Vec2{0, hr * 1.35f});
+    p.Stroke(stem, 8, kInk, false);
+    InkedEllipse(p, head + Vec2{0, hr * 1.42f}, {hr * 0.17f, hr * 0.17f}, accent, 4);
+  } else if (look.shape == "spiky") {
+    for (int i = -2; i <= 2; ++i) {
+      auto& spike = p.Outline();
+      Vec2 base = head + Vec2{i * hr * 0.32f, hr * 0.75f};
+      spike.push_back(base + Vec2{-hr * 0.2f, 0});
+      spike.push_back(base + Vec2{hr * 0.2f, 0});
+      spike.push_back(base + Vec2{i * hr * 0.1f, hr * (0.65f - 0.08f * std::abs(i))});
+      InkedFill(p, spike, accent, 4);
+    }
+  } else {
+    auto& band = p.Outline();
+    shapes::OutlineRoundedRect(band, {head.x - hr * 0.85f, head.y + hr * 0.55f, hr * 1.7f, hr * 0.22f}, hr * 0.1f, 4);
+    InkedFill(p, band, accent, 4);
   }
-  p.Fill(mouth, kInk);
-  // Accent: a headband or a little crest.
-  auto& band = p.Outline();
-  shapes::OutlineRoundedRect(band, {head.x - hr * 0.8f, head.y + hr * 0.62f, hr * 1.6f, hr * 0.2f}, hr * 0.1f, 4);
-  p.Fill(band, look.accent);
-  p.Ring(c, r, r - 6, Color::White().WithAlpha(0.25f));
+  // A microphone in the raised hand.
+  Capsule(p, {w * 0.81f, h * 0.6f}, {w * 0.84f, h * 0.7f}, w * 0.025f, Color::Hex(0x3a3060));
+  InkedEllipse(p, {w * 0.845f, h * 0.72f}, {w * 0.04f, w * 0.04f}, Color::Hex(0xb9b3d6), 4);
+}
+
+// The figure's rest pose framed in the picture, so a list row shows the same character as the stage.
+void DrawSkeletonAvatar(ArtPainter& p, const std::shared_ptr<const anim::SkeletonData>& data) {
+  anim::Skeleton skeleton(data);
+  skeleton.SetToSetupPose();
+  skeleton.UpdateWorldTransform();
+  Rect b = data->bounds;
+  float margin = 0.06f;
+  float k = std::min(p.width() * (1 - margin) / b.width, p.height() * (1 - margin) / b.height);
+  Vec2 centre = p.center();
+  Affine2D place{k, 0, 0, k, centre.x - (b.x + b.width / 2) * k, centre.y - (b.y + b.height / 2) * k};
+  p.Flush();
+  anim::DrawSkeleton(p.painter(), skeleton, p.local() * place, Color::White());
 }
 
 void DrawPause(ArtPainter& p) {
@@ -642,6 +745,7 @@ std::vector<Look> ReadLooks(const std::string& path) {
     for (const auto& c : doc.at("characters")) {
       Look l;
       l.avatar = c.value("Avatar", "");
+      l.skeleton = c.value("SkeletonData", "");
       if (l.avatar.empty()) continue;
       if (c.contains("look")) {
         const auto& k = c["look"];
@@ -705,7 +809,8 @@ Color LaneColor(int lane) {
 
 const char* LaneName(int lane) { return kLaneNames[(lane >= 0 && lane < 4) ? lane : 0]; }
 
-int BuildGameArt(Renderer& renderer, const std::string& artDir, const std::string& charactersJson) {
+int BuildGameArt(Renderer& renderer, const std::string& artDir, const std::string& charactersJson,
+                 const std::string& skeletonDir) {
   std::vector<Look> looks = ReadLooks(charactersJson);
   int before = static_cast<int>(renderer.atlas().names().size());
   {
@@ -817,9 +922,13 @@ int BuildGameArt(Renderer& renderer, const std::string& artDir, const std::strin
       DrawStageBackground(p, stageHues[i], i + 1, false);
       p.End("bg_stage_" + std::to_string(i));
     }
+    anim::AnimationLibrary skeletons(skeletonDir);
     for (const Look& look : looks) {
-      p.Begin(256, 256);
-      DrawAvatar(p, look);
+      p.Begin(384, 384);
+      std::shared_ptr<const anim::SkeletonData> data =
+          look.skeleton.empty() ? nullptr : skeletons.Skeleton(look.skeleton);
+      if (data) DrawSkeletonAvatar(p, data);
+      else DrawFigure(p, look);
       p.End(look.avatar);
     }
     PictureOptions sliced;
@@ -864,7 +973,7 @@ int BuildGameArt(Renderer& renderer, const std::string& artDir, const std::strin
 
 int BuildGameArt(Renderer& renderer) {
   std::string assets = LANEBEAT_ASSET_DIR;
-  return BuildGameArt(renderer, assets + "/art", assets + "/catalogue/characters.json");
+  return BuildGameArt(renderer, assets + "/art", assets + "/catalogue/characters.json", assets + "/skeletons");
 }
 
 }  // namespace art

@@ -18,7 +18,8 @@
 //                                                     after a turn of -60·k degrees) and its pointer
 //   week_cover_0 ... week_cover_16                    story week covers
 //   bg_menu bg_stage_0 ... bg_stage_5                 full-screen backgrounds (1080 × 1920)
-//   avatar_NAME                                       one per character of assets/catalogue/characters.json
+//   avatar_NAME                                       one per character of assets/catalogue/characters.json:
+//                                                     the whole figure on a clear background, 384 × 384
 //   panel panel_dark button_green button_blue button_red button_yellow button_grey   sliced panels/buttons
 //   badge progress_back progress_fill white circle_soft
 //
@@ -54,9 +55,11 @@ inline constexpr engine::Color kInk = engine::Color::Hex(0x1a1433);
 }  // namespace palette
 
 // Draws every picture into renderer.atlas(); files in `artDir` (default assets/art) replace drawn ones.
-// `charactersJson`: the character catalogue for the avatars (missing file: no avatars, one log line).
-// Returns the number of pictures registered.
-int BuildGameArt(engine::Renderer& renderer, const std::string& artDir, const std::string& charactersJson);
+// `charactersJson`: the character catalogue for the avatars (missing file: no avatars, one log line); a
+// character with a skeleton in `skeletonDir` gets its rest pose as avatar, the others a drawn figure (which
+// the picture opponents also use on stage). Returns the number of pictures registered.
+int BuildGameArt(engine::Renderer& renderer, const std::string& artDir, const std::string& charactersJson,
+                 const std::string& skeletonDir);
 // The same with the default asset folder.
 int BuildGameArt(engine::Renderer& renderer);
 

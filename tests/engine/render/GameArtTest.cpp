@@ -23,7 +23,8 @@ class GameArtTest : public RenderTest {
 
 TEST_F(GameArtTest, EveryPictureTheGameAsksForIsDrawn) {
   std::string assets = LANEBEAT_SOURCE_DIR "/assets";
-  int count = art::BuildGameArt(renderer, (dir / "none").string(), assets + "/catalogue/characters.json");
+  int count = art::BuildGameArt(renderer, (dir / "none").string(), assets + "/catalogue/characters.json",
+                                 assets + "/skeletons");
   EXPECT_GT(count, 80);
   std::vector<std::string> names = {"rating_miss", "rating_good", "rating_perfect", "icon_gold", "icon_life",
                                     "count_three", "count_two",   "count_one",      "count_go",  "star_on",
@@ -54,7 +55,7 @@ TEST_F(GameArtTest, APictureFileReplacesTheDrawnOne) {
   SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 10, 20, 30, 255));
   ASSERT_EQ(IMG_SavePNG(s, (art / "icon_gold.png").string().c_str()), 0);
   SDL_FreeSurface(s);
-  art::BuildGameArt(renderer, art.string(), (dir / "no-characters.json").string());
+  art::BuildGameArt(renderer, art.string(), (dir / "no-characters.json").string(), (dir / "none").string());
   const Sprite* gold = renderer.atlas().Find("icon_gold");
   ASSERT_NE(gold, nullptr);
   EXPECT_EQ(gold->nativeSize(), Vec2(12, 34));
