@@ -260,14 +260,21 @@ bool ScriptRunner::Run(ScriptStep& step) {
 
     case Kind::Click: {
       if (!first) {
-        // The finger lifts one frame after it went down.
+        // The finger went down last frame and lifts this one; the step ends once the lift has been handled,
+        // so the next step sees what the click did.
+        if (clickDown_) {
+          clickDown_ = false;
+          return true;
+        }
+        clickDown_ = true;
         engine::InputEvent up;
         up.type = engine::InputEvent::Type::PointerUp;
         up.pointerId = clickPointer_;
         up.position = {float(clickX_), float(clickY_)};
         input->Inject(up);
-        return true;
+        return false;
       }
+      clickDown_ = false;
       if (!input) return Fail(step, "no input system is running");
       engine::Object* o = FindObject(step.arg);
       if (!o) return Fail(step, "no active object matches '" + step.arg + "'");

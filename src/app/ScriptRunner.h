@@ -68,7 +68,7 @@ class ScriptRunner {
   // Progress of the running step across frames.
   bool stepStarted_ = false;
   double waitUntil_ = 0;
-  bool clickDown_ = false;
+  bool clickDown_ = false;  // the lift has been sent
   int64_t clickPointer_ = 0;
   double clickX_ = 0, clickY_ = 0;
   bool finished_ = false;
