@@ -229,8 +229,8 @@ def character(key, look, role):
         f.slot("hand" + side, "hand" + side, shape("circle", skin, radius=0.13))
     if role == "player":
         f.bone("mic", "handR", rotation=90)
-        f.slot("micHandle", "mic", shape("rect", "#3b3355", size=[0.34, 0.09], center=[0.12, 0], radius=0.04))
-        f.slot("micHead", "mic", shape("circle", "#d8d4e8", bottom="#8f89a8", radius=0.1, center=[0.32, 0]))
+        f.slot("micHandle", "mic", shape("rect", "#3b3355", size=[0.42, 0.11], center=[0.14, 0], radius=0.05))
+        f.slot("micHead", "mic", shape("circle", "#e8e4f4", bottom="#8f89a8", radius=0.14, center=[0.4, 0]))
 
     # Head and face.
     if style == "spiky":
@@ -266,8 +266,10 @@ def character(key, look, role):
     # Headwear by style.
     if style == "tall":
         if role == "partner":
-            f.slot("bun", "hair", shape("circle", accent, radius=0.24, center=[0, 0.12]))
-            f.slot("bow", "hair", shape("star", lighten(accent, 0.3), outer=0.14, inner=0.07, points=4, center=[0.2, 0.0],
+            hair = mix(body, "#2a0f24", 0.6)
+            f.slot("bun", "hair", shape("circle", hair, radius=0.26, center=[0, 0.2]))
+            f.slot("fringe", "hair", shape("ellipse", hair, radii=[head_r * 0.98, 0.16], center=[0, 0.1]))
+            f.slot("bow", "hair", shape("star", accent, outer=0.16, inner=0.07, points=4, center=[0.26, 0.06],
                                         rotation=45))
         else:
             f.slot("hatBrim", "hair", shape("rect", INK, size=[head_r * 2.2, 0.1], center=[0, 0.02], radius=0.04))

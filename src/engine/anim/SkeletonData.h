@@ -4,6 +4,16 @@
 // rotation, translation and scale and slot colour. Read from JSON (see tools/skelgen for the format's writer).
 //
 // Many SkeletonAnimation components share one SkeletonData; nothing in it changes after loading.
+//
+// The file: {"kind": "skeleton", "name", "bounds": [x, y, w, h],
+//   "bones": [{"name", "parent", "x", "y", "rotation", "scaleX", "scaleY"}, ...]   (parents first),
+//   "slots": [{"name", "bone", "color": "#rrggbb[aa]", "shape": {...} | "picture": {"name", "size", "center"}}],
+//   "animations": {"NAME": {"duration", "bones": {"BONE": {"rotate": [{"time", "angle", "curve"}],
+//       "translate" / "scale": [{"time", "x", "y", "curve"}]}}, "slots": {"SLOT": {"color": [{"time", "color"}]}}}}}
+// Shapes: circle (center, radius), ellipse (center, radii), rect (center, size, radius), polygon (points),
+// star (center, outer, inner, points, rotation), heart (center, size), arrow (center, direction, length,
+// headWidth, headLength, shaftWidth, corner); each with fill, optional fillBottom (vertical gradient), line and
+// lineWidth. "curve" is "linear" (the default) or "stepped".
 
 #include <memory>
 #include <string>
