@@ -11,9 +11,9 @@ void UILoading::OnEnable() {
   x = 0;
   if (engine::Image* fill = img.get()) {
     fill->fillAmount = 0;
-    engine::Handle<engine::Image> h(fill);
     tw::Kill(fill, false);
-    tw::To([h] { return h ? h->fillAmount : 0.0f; },
+    engine::Handle<engine::Image> h(fill);
+    tw::To([] { return 0.0f; },
            [h](float v) {
              if (h) h->SetFillAmount(v);
            },

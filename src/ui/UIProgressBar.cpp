@@ -27,7 +27,8 @@ void TweenFill(engine::Image* image, float from, float to, float seconds) {
   if (!image) return;
   engine::Handle<engine::Image> h(image);
   image->SetFillAmount(from);
-  tw::To([h] { return h ? h->fillAmount : 0.0f; },
+  // From `from` whatever the fill holds when the tween starts: a leg ending in the same frame writes last.
+  tw::To([from] { return from; },
          [h](float v) {
            if (h) h->SetFillAmount(v);
          },
@@ -84,6 +85,8 @@ engine::Routine UIProgressBar::WrapFill(float oldFill, float newFill) {
   if (t1 > 0) {
     TweenFill(FG.get(), oldFill, 1, t1);
     co_await engine::WaitSeconds(t1);
+    // The first leg may still have its last step to take this frame: it must not overwrite the restart.
+    if (FG) tw::Kill(FG.get(), false);
     if (FG) FG->SetFillAmount(0);
   }
   if (t2 > 0) TweenFill(FG.get(), 0, newFill, t2);
@@ -99,6 +102,7 @@ engine::Routine UIProgressBar::WrapWidth(float oldWidth, float newWidth, float f
   if (t1 > 0) {
     TweenWidth(FG.get(), fullWidth, t1);
     co_await engine::WaitSeconds(t1);
+    if (engine::RectTransform* rt = RectOf(FG.get())) tw::Kill(rt, false);
     SetWidth(FG.get(), 0);
   }
   if (t2 > 0) TweenWidth(FG.get(), newWidth, t2);
