@@ -7,6 +7,7 @@
 #include "core/EventGlobalManager.h"
 #include "core/LoadingManager.h"
 #include "engine/canvas/Canvas.h"
+#include "engine/canvas/EventSystem.h"
 #include "engine/canvas/Image.h"
 #include "engine/object/Log.h"
 #include "engine/object/Object.h"
@@ -270,7 +271,11 @@ void GUIManager::DestroyChildren(engine::Transform* transform) {
   for (size_t i = parent.childCount(); i-- > 0;) engine::Destroy(parent.GetChild(i));
 }
 
-bool GUIManager::HasElementAtMousePos() const { return false; }
+bool GUIManager::HasElementAtMousePos() const {
+  // Every raycast target of the canvases is interface, so a hit at the pointer answers it.
+  engine::EventSystem* events = engine::EventSystem::Current();
+  return events && events->IsPointerOverUI();
+}
 
 engine::Routine GUIManager::ProgressAnim(engine::Handle<engine::Image> bar, float oldValue, float newValue) {
   const float dt = engine::Time::fixedDeltaTime;

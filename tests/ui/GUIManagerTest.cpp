@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "engine/canvas/EventSystem.h"
 #include "engine/canvas/Image.h"
+#include "engine/canvas/RectTransform.h"
 #include "ui/GameHelper.h"
 #include "ui/UIFollowWorld.h"
 #include "ui/UILabel.h"
@@ -325,6 +327,24 @@ TEST_F(TextAnimTest, CountsDownToo) {
   Collect(40);
   EXPECT_EQ(seen.front(), Utils::ToFormatString(100000 - 3333));
   EXPECT_EQ(seen.back(), "0");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GUIManagerTest, HasElementAtMousePosHitTestsTheInterface) {
+  EXPECT_FALSE(gui->HasElementAtMousePos());  // no event system yet
+  engine::EventSystem events;
+  TestPanel* popup = TestPanel::Show(*gui, UI_PANEL::PopupSetting);
+  Object* button = popup->Root->object().AddChild("btnClose");
+  button->AddComponent<engine::RectTransform>()->sizeDelta = {200, 200};
+  button->AddComponent<engine::Image>();
+  // Without a renderer, screen pixels are canvas pixels with y down: the centre is (540, 960).
+  events.PointerMove(engine::kMousePointer, {540, 960});
+  EXPECT_TRUE(gui->HasElementAtMousePos());
+  events.PointerMove(engine::kMousePointer, {20, 20});
+  EXPECT_FALSE(gui->HasElementAtMousePos());
 }
 
 }  // namespace
