@@ -150,20 +150,23 @@ void DrawHitEffect(ArtPainter& p, int lane) {
 void DrawRating(ArtPainter& p, const std::string& word, Color top, Color glow, bool sparkle) {
   Vec2 c = p.center();
   float w = float(p.width()), h = float(p.height());
-  p.Glow(c, w * 0.45f, glow.WithAlpha(0.35f));
-  TextStyle shadow = Bold(h * 0.52f, kInk.WithAlpha(0.7f), h * 0.06f, kInk.WithAlpha(0.7f));
+  // A flattened glow: a round one squashed to the word's shape.
+  Affine2D squash{1, 0, 0, 0.42f, 0, c.y * (1 - 0.42f)};
+  shapes::Glow(p.mesh(), p.local() * squash, c, w * 0.5f, glow.WithAlpha(0.8f));
+  p.Flush();
+  TextStyle shadow = Bold(h * 0.6f, kInk.WithAlpha(0.7f), h * 0.07f, kInk.WithAlpha(0.7f));
   p.Text(word, shadow, {0, -8, w, h});
-  TextStyle outline = Bold(h * 0.52f, top, h * 0.065f, kInk);
+  TextStyle outline = Bold(h * 0.6f, top, h * 0.07f, kInk);
   p.Text(word, outline, {0, 0, w, h});
   // A light sheen over the top half of the letters.
-  TextStyle sheen = Bold(h * 0.52f, Color::White().WithAlpha(0.35f));
+  TextStyle sheen = Bold(h * 0.6f, Color::White().WithAlpha(0.4f));
   p.Text(word, sheen, {0, 4, w, h});
-  TextStyle fill = Bold(h * 0.52f, top);
+  TextStyle fill = Bold(h * 0.6f, top);
   p.Text(word, fill, {0, 0, w, h});
   if (sparkle) {
-    p.Star({w * 0.07f, h * 0.78f}, h * 0.14f, h * 0.04f, Color::White(), 4, 45);
-    p.Star({w * 0.94f, h * 0.26f}, h * 0.11f, h * 0.03f, Color::White(), 4, 45);
-    p.Star({w * 0.88f, h * 0.82f}, h * 0.07f, h * 0.02f, kGold, 4, 45);
+    p.Star({w * 0.06f, h * 0.74f}, h * 0.15f, h * 0.035f, Color::White(), 4, 90);
+    p.Star({w * 0.95f, h * 0.28f}, h * 0.12f, h * 0.03f, Color::White(), 4, 90);
+    p.Star({w * 0.9f, h * 0.84f}, h * 0.08f, h * 0.02f, Color::Hex(0xfff0a0), 4, 90);
   }
 }
 
@@ -190,8 +193,8 @@ void DrawGrade(ArtPainter& p, int grade) {
   float size = grade == 6 ? r * 0.95f : r * 1.2f;
   p.Text(kLetters[grade], Bold(size, Color::White(), size * 0.09f, kInk), {0, 0, float(p.width()), float(p.height())});
   if (grade >= 5) {
-    p.Star({c.x - r * 0.72f, c.y + r * 0.72f}, r * 0.2f, r * 0.07f, Color::White(), 4, 45);
-    p.Star({c.x + r * 0.75f, c.y - r * 0.6f}, r * 0.15f, r * 0.05f, Color::White(), 4, 45);
+    p.Star({c.x - r * 0.72f, c.y + r * 0.72f}, r * 0.24f, r * 0.06f, Color::White(), 4, 90);
+    p.Star({c.x + r * 0.75f, c.y - r * 0.6f}, r * 0.18f, r * 0.045f, Color::White(), 4, 90);
   }
 }
 
@@ -203,10 +206,9 @@ void DrawCoin(ArtPainter& p) {
   p.Circle(c + Vec2{0, 3}, r - 5, Paint::Linear({0, c.y + r}, Color::Hex(0xffe58a), {0, c.y - r}, kGold));
   p.Ring(c + Vec2{0, 3}, r * 0.74f, r * 0.66f, Color::Hex(0xd9971f));
   p.Star(c + Vec2{0, 3}, r * 0.5f, r * 0.22f, Color::Hex(0xfff3c4));
-  p.Star(c + Vec2{0, 1}, r * 0.5f, r * 0.22f, Color::Hex(0xe0a126).WithAlpha(0.0f));
   auto& shine = p.Outline();
-  shapes::OutlineEllipse(shine, {c.x - r * 0.35f, c.y + r * 0.45f}, {r * 0.22f, r * 0.12f}, 24);
-  p.Fill(shine, Color::White().WithAlpha(0.6f));
+  shapes::OutlineEllipse(shine, {c.x - r * 0.42f, c.y + r * 0.42f}, {r * 0.13f, r * 0.08f}, 24);
+  p.Fill(shine, Color::White().WithAlpha(0.7f));
 }
 
 void DrawLife(ArtPainter& p) {
@@ -237,7 +239,7 @@ void DrawStar(ArtPainter& p, bool lit) {
   p.Star(c, r - 9, (r - 9) * 0.48f,
          lit ? Paint::Linear({0, c.y + r}, Color::Hex(0xfff0a0), {0, c.y - r}, Color::Hex(0xffaa1d))
              : Paint(Color::Hex(0x544a80)));
-  if (lit) p.Star(c + Vec2{-r * 0.16f, r * 0.18f}, r * 0.2f, r * 0.06f, Color::White().WithAlpha(0.85f), 4, 45);
+  if (lit) p.Star(c + Vec2{-r * 0.18f, r * 0.2f}, r * 0.2f, r * 0.05f, Color::White().WithAlpha(0.9f), 4, 90);
 }
 
 void DrawToggle(ArtPainter& p, bool on) {
@@ -427,13 +429,18 @@ void DrawStageBackground(ArtPainter& p, float hue, int variant, bool menu) {
   }
   for (int i = 0; i < 5; ++i) {
     Vec2 s{rnd() * w, h * 0.6f + rnd() * h * 0.35f};
-    p.Star(s, 14 + rnd() * 8, 4, Color::White().WithAlpha(0.8f), 4, 45);
+    p.Glow(s, 30, Color::White().WithAlpha(0.35f));
+    p.Star(s, 16 + rnd() * 8, 3.5f, Color::White().WithAlpha(0.9f), 4, 90);
   }
   // Moon or disco sun.
   Vec2 moon{w * (variant % 2 ? 0.78f : 0.22f), h * 0.82f};
   p.Glow(moon, 260, HueColor(hue + 60, 0.4f, 1).WithAlpha(0.4f));
-  p.Circle(moon, 110, HueColor(hue + 60, 0.25f, 1));
-  p.Circle(moon + Vec2{40, 25}, 95, HueColor(hue + 60, 0.25f, 1).WithAlpha(0.0f));
+  Color moonColor = HueColor(hue + 60, 0.22f, 1);
+  p.Circle(moon, 118, moonColor.WithAlpha(0.35f));
+  p.Circle(moon, 110, Paint::Radial(moon + Vec2{-30, 30}, 140, Color::White(), moonColor));
+  const Vec2 craters[3] = {{-35, -20}, {30, 35}, {40, -40}};
+  const float craterSizes[3] = {22, 15, 11};
+  for (int i = 0; i < 3; ++i) p.Circle(moon + craters[i], craterSizes[i], Darker(moonColor, 0.12f).WithAlpha(0.5f));
   // City / hills silhouette.
   auto& hills = p.Outline();
   hills.push_back({0, h * 0.28f});
@@ -465,6 +472,28 @@ void DrawStageBackground(ArtPainter& p, float hue, int variant, bool menu) {
     p.Stroke(line, 3, Color::White().WithAlpha(0.08f), false);
   }
   p.RoundRect({0, floorTop - 10, w, 14}, 0, HueColor(hue + 20, 0.6f, 0.8f).WithAlpha(0.8f));
+  // A string of party lights sagging across the top.
+  {
+    std::vector<Vec2> wire;
+    for (int i = 0; i <= 40; ++i) {
+      float t = i / 40.0f;
+      wire.push_back({t * w, h * 0.955f - std::sin(t * kPi) * h * 0.05f});
+    }
+    p.Stroke(wire, 4, kInk.WithAlpha(0.9f), false);
+    for (int i = 1; i < 12; ++i) {
+      float t = i / 12.0f;
+      Vec2 at{t * w, h * 0.955f - std::sin(t * kPi) * h * 0.05f - 16};
+      Color bulb = LaneColor(i % 4);
+      p.Glow(at, 46, bulb.WithAlpha(0.55f));
+      p.Circle(at, 11, Lighter(bulb, 0.35f));
+      p.Circle(at + Vec2{-3, 4}, 4, Color::White().WithAlpha(0.8f));
+    }
+  }
+  for (int i = 0; i < 9; ++i) {
+    Vec2 at{w * (i + 0.5f) / 9.0f, floorTop - 3};
+    p.Glow(at, 26, LaneColor(i % 4).WithAlpha(0.6f));
+    p.Circle(at, 6, Lighter(LaneColor(i % 4), 0.5f));
+  }
   if (menu) {
     for (int i = 0; i < 7; ++i) {
       Vec2 at{rnd() * w * 0.9f, h * 0.35f + rnd() * h * 0.5f};

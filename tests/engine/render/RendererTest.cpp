@@ -200,3 +200,34 @@ TEST_F(RenderTest, ClipRectanglesNestByIntersection) {
 }
 
 }  // namespace
+
+namespace {
+
+// The window backend draws through the same pass; with SDL's dummy video driver it runs without a display.
+TEST(WindowRenderer, DrawsTheSamePassAndReadsItBack) {
+  Renderer window;
+  RendererConfig config;
+  config.width = 120;
+  config.height = 200;
+  config.vsync = false;
+  if (!window.Init(config)) GTEST_SKIP() << "no video device here: " << window.error();
+  EXPECT_EQ(window.screenSize(), Vec2(120, 200));
+  struct Box : Drawable {
+    void Draw(Renderer& r) override {
+      Mesh& m = r.Scratch();
+      shapes::FillRect(m, Affine2D{}, {20, 20, 40, 40}, Color(0, 0, 1, 1));
+      r.DrawMesh(m);
+    }
+  } box;
+  box.Register();
+  window.clearColor = Color::Black();
+  window.DrawNow();
+  SDL_Surface* s = window.ReadPixels({30, 30, 1, 1});
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(*static_cast<Uint32*>(s->pixels) & 0xffffffu, 0x0000ffu);
+  SDL_FreeSurface(s);
+  window.Render();  // presents
+  EXPECT_EQ(window.drawnFrames(), 2);
+}
+
+}  // namespace
