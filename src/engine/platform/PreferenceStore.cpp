@@ -72,7 +72,18 @@ void FilePreferenceStore::Load() {
   std::string text, error;
   bool missing = false;
   if (!ReadWholeFile(path_, text, error, &missing)) {
-    if (!missing) log::Error("preferences: " + error + "; starting with an empty store (the file is left as it is)");
+    if (!missing) {
+      log::Error("preferences: " + error + "; starting with an empty store (the file is left as it is)");
+      return;
+    }
+    // No store but a previous good copy (the file was removed by hand): start from the copy rather than
+    // empty, or the next saves would replace it.
+    std::string backupText, backupError, reason;
+    if (ReadWholeFile(backupPath(), backupText, backupError) && Parse(backupText, values_, reason)) {
+      log::Warning("preferences: " + path_ + " is missing; starting from the previous copy " + backupPath());
+    } else {
+      values_.clear();
+    }
     return;
   }
   std::string reason;

@@ -116,6 +116,15 @@ TEST_F(StoreDir, MissingFileIsAnEmptyStoreWithoutComplaint) {
   EXPECT_TRUE(errors.empty());
 }
 
+TEST_F(StoreDir, MissingFileWithAPreviousCopyStartsFromTheCopy) {
+  WriteFile(dir / "prefs.json.bak", "{\"GameData\": \"from the copy\"}");
+  FilePreferenceStore store(dir.string());
+  EXPECT_EQ(store.GetString("GameData"), "from the copy");
+  EXPECT_TRUE(errors.empty());
+  ASSERT_TRUE(store.Save());
+  EXPECT_NE(ReadFile(prefs()).find("from the copy"), std::string::npos);
+}
+
 TEST_F(StoreDir, UnreadableFileIsSetAsideAndTheStoreStartsEmpty) {
   struct Case {
     const char* name;
