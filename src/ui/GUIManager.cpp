@@ -122,8 +122,21 @@ UIPanel* GUIManager::NewPanel(UI_PANEL id) {
     }
   }
   panel->object().SetAsLastSibling();
+  if (engine::Canvas* layer = GetRootByType(type)) RestackLayer(*layer);
   panel->object().SetActive(true);
   return panel;
+}
+
+void GUIManager::RestackLayer(engine::Canvas& layer) {
+  // Each panel's Root is a canvas of its own, which draws by layer and sorting order rather than by its
+  // place among siblings: give it its layer's draw layer and its sibling index as the order.
+  engine::Object& parent = layer.object();
+  for (size_t i = 0; i < parent.childCount(); ++i) {
+    auto* panel = parent.GetChild(i)->GetComponent<UIPanel>();
+    if (!panel || !panel->Root) continue;
+    panel->Root->SetLayer(layer.layer());
+    panel->Root->SetSortingOrder(layer.sortingOrder() + int(i) + 1);
+  }
 }
 
 UIPanel* GUIManager::GetPanel(UI_PANEL type) const {

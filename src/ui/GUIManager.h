@@ -106,6 +106,7 @@ class GUIManager : public Singleton<GUIManager> {
 
  private:
   void DestroyLayerChildren();
+  void RestackLayer(engine::Canvas& layer);
 };
 
 template <class T>

@@ -348,3 +348,21 @@ TEST_F(GUIManagerTest, HasElementAtMousePosHitTestsTheInterface) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GUIManagerTest, APopupAskedForAgainDrawsAboveTheOthersOfItsLayer) {
+  gui->LayerPopup->SetLayer(engine::DrawLayer::Popup);
+  TestPanel* a = TestPanel::Show(*gui, UI_PANEL::PopupSetting);
+  TestPanel* b = TestPanel::Show(*gui, UI_PANEL::PopupWarning);
+  auto order = [](TestPanel* p) { return p->Root->sortingOrder(); };
+  EXPECT_EQ(a->Root->layer(), engine::DrawLayer::Popup);
+  EXPECT_LT(order(a), order(b));
+  TestPanel::Show(*gui, UI_PANEL::PopupSetting);
+  EXPECT_GT(order(a), order(b));
+  const auto drawn = engine::Canvas::SortedCanvases();
+  const auto at = [&drawn](TestPanel* p) { return std::find(drawn.begin(), drawn.end(), p->Root.get()) - drawn.begin(); };
+  EXPECT_GT(at(a), at(b));
+}
+
+}  // namespace
