@@ -5,6 +5,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/Mixer.h"
+#include "engine/object/Log.h"
 #include "engine/object/Time.h"
 
 namespace engine {
@@ -31,6 +32,18 @@ void NullAudioDevice::Advance(double seconds) {
     Mixer::Instance().Mix(buffer_.data(), n);
     framesDone_ += n;
   }
+}
+
+std::unique_ptr<AudioDevice> MakeAudioDevice(bool headless, const AudioDeviceConfig& config) {
+  if (!headless) {
+    auto sdl = std::make_unique<SdlAudioDevice>();
+    std::string error;
+    if (sdl->Open(config, &error)) return sdl;
+    log::Warning("[Audio] " + error + "; playing silently");
+  }
+  auto null = std::make_unique<NullAudioDevice>();
+  null->Open(AudioDeviceConfig{}, nullptr);
+  return null;
 }
 
 bool SdlAudioDevice::Open(const AudioDeviceConfig& config, std::string* error) {

@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,10 @@ class NullAudioDevice : public AudioDevice {
   int64_t framesDone_ = 0;
   std::vector<float> buffer_ = std::vector<float>(1024);
 };
+
+// The device a run uses: the null one when headless, else SDL's, falling back to the null one (with a warning
+// in the log) when no output can be opened, so a machine without sound still runs the game.
+[[nodiscard]] std::unique_ptr<AudioDevice> MakeAudioDevice(bool headless, const AudioDeviceConfig& config = {});
 
 class SdlAudioDevice : public AudioDevice {
  public:

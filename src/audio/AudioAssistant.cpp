@@ -1,0 +1,290 @@
+#include "audio/AudioAssistant.h"
+
+#include <algorithm>
+
+#include "core/EventGlobalManager.h"
+#include "core/GameManager.h"
+#include "core/Yielders.h"
+#include "engine/object/Engine.h"
+#include "engine/object/Log.h"
+#include "engine/object/Object.h"
+
+namespace {
+
+// Shared by every assistant and every caller for the run; a new engine run starts them afresh.
+struct SharedState {
+  int64_t run = -1;
+  engine::Handle<AudioAssistant> instance;
+  std::vector<TYPE_SOUND> mixBuffer;
+  bool isUseSfx1 = false;
+};
+
+SharedState& Shared() {
+  static SharedState state;
+  const int64_t run = engine::Engine::runId();
+  if (state.run != run) {
+    state.run = run;
+    state.instance.Reset();
+    state.mixBuffer.clear();
+    state.mixBuffer.reserve(32);
+    state.isUseSfx1 = false;
+  }
+  return state;
+}
+
+}  // namespace
+
+AudioAssistant* AudioAssistant::instance() { return Shared().instance.get(); }
+const std::vector<TYPE_SOUND>& AudioAssistant::mixBuffer() { return Shared().mixBuffer; }
+bool AudioAssistant::isUseSfx1() { return Shared().isUseSfx1; }
+
+float AudioAssistant::MusicLevel() {
+  GameManager* manager = GameManager::Instance();
+  return manager && manager->Data ? manager->Data->Music : 1.f;
+}
+
+float AudioAssistant::SoundLevel() {
+  GameManager* manager = GameManager::Instance();
+  return manager && manager->Data ? manager->Data->Sound : 1.f;
+}
+
+void AudioAssistant::OnEnable() {
+  SharedState& shared = Shared();
+  if (shared.instance && shared.instance.get() != this) {
+    // The first assistant stays live; this one plays nothing.
+    engine::Destroy(&object());
+    return;
+  }
+  shared.instance = engine::Handle<AudioAssistant>(this);
+  std::vector<engine::AudioSource*> sources;
+  for (const auto& c : object().components())
+    if (auto* s = dynamic_cast<engine::AudioSource*>(c.get()); s && !s->isDestroyed()) sources.push_back(s);
+  if (sources.size() < 5) {
+    engine::log::Error("[AudioAssistant] object '" + object().Path() + "' has " + std::to_string(sources.size()) +
+                       " audio sources; it needs five (bgMusic, songMusic, voiceMusic, sfx, sfx2). Add the missing ones.");
+  }
+  auto take = [&](size_t i) { return engine::Handle<engine::AudioSource>(i < sources.size() ? sources[i] : nullptr); };
+  bgMusic = take(0);
+  songMusic = take(1);
+  voiceMusic = take(2);
+  sfx = take(3);
+  sfx2 = take(4);
+  StartRoutine(MixBufferRoutine());
+  if (EventGlobalManager* events = EventGlobalManager::Instance()) {
+    events->OnUpdateSoundMusic.AddListener(this, &AudioAssistant::OnUpdateSoundMusic);
+    relayOwner_ = engine::Handle<EventGlobalManager>(events);
+  }
+}
+
+void AudioAssistant::OnDisable() {
+  // The object going inactive stopped every routine of ours.
+  pendingStart_ = 0;
+  crossFade_ = 0;
+}
+
+void AudioAssistant::OnDestroy() {
+  if (EventGlobalManager* events = relayOwner_.get()) events->OnUpdateSoundMusic.RemoveListener(this, &AudioAssistant::OnUpdateSoundMusic);
+  SharedState& shared = Shared();
+  if (shared.instance.get() == this) shared.instance.Reset();
+}
+
+// [Song of a game]
+
+void AudioAssistant::CancelPendingStart() {
+  if (pendingStart_ != 0) StopRoutine(pendingStart_);
+  pendingStart_ = 0;
+}
+
+void AudioAssistant::PlayGame(Clip clipSong, float delay) {
+  if (songMusic) songMusic->SetClip(std::move(clipSong));
+  if (voiceMusic) voiceMusic->SetClip(nullptr);
+  // A pre-roll still waiting for the previous song would start this one early.
+  CancelPendingStart();
+  pendingStart_ = StartRoutine(PlayGameDelay(delay));
+  if (bgMusic) bgMusic->Stop();
+}
+
+engine::Routine AudioAssistant::PlayGameDelay(float delay) {
+  if (songMusic) {
+    for (Clip clip = songMusic->clip(); clip && !clip->LoadAudioData(); clip = songMusic->clip()) co_await engine::EndOfFrame();
+  }
+  if (voiceMusic) {
+    for (Clip clip = voiceMusic->clip(); clip && !clip->LoadAudioData(); clip = voiceMusic->clip()) co_await engine::EndOfFrame();
+  }
+  co_await Yielders::Get(delay);
+  pendingStart_ = 0;
+  if (songMusic) songMusic->Play();
+  if (voiceMusic) voiceMusic->Play();
+}
+
+void AudioAssistant::PauseGame() {
+  if (songMusic) songMusic->Pause();
+  if (voiceMusic) voiceMusic->Pause();
+}
+
+void AudioAssistant::ResumeGame() {
+  // During the pre-roll nothing is paused yet: starting now would put the song ahead of the chart.
+  if (pendingStart_ != 0) return;
+  if (songMusic) songMusic->Play();
+  if (voiceMusic) voiceMusic->Play();
+}
+
+void AudioAssistant::StopGame() {
+  CancelPendingStart();
+  if (songMusic) songMusic->Stop();
+  if (voiceMusic) voiceMusic->Stop();
+}
+
+float AudioAssistant::GetTimeEnd() const {
+  if (!songMusic) return 0.f;
+  Clip clip = songMusic->clip();
+  if (!clip) return 0.f;
+  return float(clip->length() - songMusic->time());
+}
+
+void AudioAssistant::PlaySong(Clip clip, float delay) {
+  if (!songMusic) return;
+  songMusic->SetClip(std::move(clip));
+  CancelPendingStart();
+  if (delay == 0.f) songMusic->Play();
+  else pendingStart_ = StartRoutine(PlaySongDelay(delay));
+  if (bgMusic) bgMusic->Stop();
+}
+
+engine::Routine AudioAssistant::PlaySongDelay(float delay) {
+  for (Clip clip = songMusic ? songMusic->clip() : nullptr; clip && !clip->LoadAudioData(); clip = songMusic ? songMusic->clip() : nullptr)
+    co_await engine::NextFrame();
+  co_await Yielders::Get(delay);
+  pendingStart_ = 0;
+  if (songMusic) songMusic->Play();
+}
+
+void AudioAssistant::PlayVoice(Clip clip, float delay) {
+  if (!voiceMusic) return;
+  voiceMusic->SetClip(std::move(clip));
+  if (delay == 0.f) voiceMusic->Play();
+  else StartRoutine(PlayVoiceDelay(delay));
+}
+
+engine::Routine AudioAssistant::PlayVoiceDelay(float delay) {
+  // The voice goes with the song, so it waits for the song's data.
+  for (Clip clip = songMusic ? songMusic->clip() : nullptr; clip && !clip->LoadAudioData(); clip = songMusic ? songMusic->clip() : nullptr)
+    co_await engine::NextFrame();
+  co_await Yielders::Get(delay);
+  if (voiceMusic) voiceMusic->Play();
+}
+
+// [Menu music]
+
+void AudioAssistant::PlayBackgroundMusic() {
+  if (bgMusic && !bgMusic->isPlaying()) bgMusic->Play();
+}
+
+void AudioAssistant::StopBackgroundMusic() {
+  if (bgMusic) bgMusic->Stop();
+}
+
+void AudioAssistant::Pause() {
+  if (bgMusic) bgMusic->Pause();
+}
+
+void AudioAssistant::PlayAgain() {
+  if (bgMusic) bgMusic->UnPause();
+}
+
+void AudioAssistant::FadeOutMusic() {
+  if (bgMusic) bgMusic->SetVolume(0.1f);
+}
+
+void AudioAssistant::FadeInMusic() {
+  if (bgMusic) bgMusic->SetVolume(MusicLevel());
+}
+
+void AudioAssistant::PlayMusic(const std::string& trackName, float delay, float delayStartFadeOut) {
+  if (trackName.empty()) return;
+  currentTrack = trackName;
+  std::vector<const MusicTrack*> named;
+  for (const MusicTrack& t : tracks)
+    if (t.name == trackName) named.push_back(&t);
+  if (named.empty()) return;
+  const int index = std::uniform_int_distribution<int>(0, int(named.size()) - 1)(random_);
+  Clip to = named[size_t(index)]->track;
+  AudioAssistant* live = instance();
+  if (!live || !to) return;
+  // Two fades at once would fight over the volume; the newer one wins.
+  if (live->crossFade_ != 0) live->StopRoutine(live->crossFade_);
+  live->crossFade_ = live->StartRoutine(live->CrossFade(std::move(to), delay, delayStartFadeOut));
+}
+
+engine::Routine AudioAssistant::CrossFade(Clip to, float delay, float delayStartFadeOut) {
+  // The ramp volume is c × music level with c in seconds, stepped a fixed 0.02 a frame; counting steps keeps
+  // each ramp at exactly ceil(delay / 0.02) frames however the float steps round.
+  const double step = timeUnScaleDentaTime;
+  if (bgMusic && bgMusic->clip()) {
+    for (int k = 0;; ++k) {
+      const double c = double(delay) - k * step;
+      if (c <= 1e-6) break;
+      bgMusic->SetVolume(float(c) * MusicLevel());
+      co_await engine::NextFrame();
+    }
+  }
+  if (bgMusic) bgMusic->SetClip(to);
+  co_await Yielders::Get(delayStartFadeOut);
+  if (bgMusic && !bgMusic->isPlaying()) bgMusic->Play();
+  for (int k = 0;; ++k) {
+    const double c = k * step;
+    if (c >= double(delay) - 1e-6) break;
+    if (bgMusic) bgMusic->SetVolume(float(c) * MusicLevel());
+    co_await engine::NextFrame();
+  }
+  if (bgMusic) bgMusic->SetVolume(MusicLevel());
+  crossFade_ = 0;
+}
+
+// [Sound effects]
+
+void AudioAssistant::Shot(TYPE_SOUND typeSound) {
+  if (typeSound == TYPE_SOUND::NONE) return;
+  SharedState& shared = Shared();
+  std::vector<TYPE_SOUND>& buffer = shared.mixBuffer;
+  if (std::find(buffer.begin(), buffer.end(), typeSound) != buffer.end()) return;
+  buffer.push_back(typeSound);
+  AudioAssistant* live = shared.instance.get();
+  if (!live || !live->sfx || !live->audioLibrary || !live->audioLibrary->GetAudio(typeSound)) return;
+  engine::AudioSource* source;
+  if (shared.isUseSfx1) {
+    shared.isUseSfx1 = false;
+    source = live->sfx.get();
+  } else {
+    shared.isUseSfx1 = true;
+    source = live->sfx2.get();
+  }
+  if (source) source->PlayOneShot(live->audioLibrary->GetAudio(typeSound), 1.f);
+}
+
+engine::Routine AudioAssistant::MixBufferRoutine() {
+  // A fixed step per frame, not the frame's time: the buffer empties every third frame at any frame rate.
+  float t = 0;
+  for (;;) {
+    if (t >= mixBufferClearDelay) {
+      Shared().mixBuffer.clear();
+      t = 0;
+    }
+    t += timeUnScaleDentaTime;
+    co_await engine::NextFrame();
+  }
+}
+
+// [Settings]
+
+void AudioAssistant::OnUpdateSoundMusic(Setting typ) {
+  if (typ == Setting::MUSIC) {
+    const float level = MusicLevel();
+    for (auto* s : {bgMusic.get(), songMusic.get(), voiceMusic.get()})
+      if (s) s->SetVolume(level);
+  } else if (typ == Setting::SOUND) {
+    const float level = SoundLevel();
+    for (auto* s : {sfx.get(), sfx2.get()})
+      if (s) s->SetVolume(level);
+  }
+}
