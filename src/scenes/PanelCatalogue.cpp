@@ -1,0 +1,10 @@
+#include "scenes/PanelCatalogue.h"
+
+namespace scenes {
+
+std::vector<engine::Prefab>& PanelTemplates() {
+  static std::vector<engine::Prefab> templates;
+  return templates;
+}
+
+}  // namespace scenes
