@@ -1,0 +1,110 @@
+#include "gameplay/ObjectMove.h"
+
+#include <algorithm>
+
+#include "core/Context.h"
+#include "core/EventGlobalManager.h"
+#include "core/SimplePool.h"
+#include "engine/object/Object.h"
+#include "engine/object/Time.h"
+#include "engine/render/SpriteRenderer.h"
+#include "gameplay/GameplayController.h"
+#include "gameplay/PlayFieldEvents.h"
+
+void ObjectMove::Awake() { tf = &transform(); }
+
+float ObjectMove::PositionY() const { return transform().position().y; }
+
+void ObjectMove::SetActive(GameplayController* control, int typ, float scale, float speed, bool isHit) {
+  if (!tf) tf = &transform();
+  controller = engine::Handle<GameplayController>(control);
+  type = typ;
+  ishit = isHit;
+  isBonusScore = isHit && scale != 0;
+  _time = scale;
+  time = 0;
+  const int lane = std::clamp(std::abs(typ), 0, 3);
+  if (isHit) {
+    if (img) img->SetSprite(spr[size_t(lane)]);
+    if (engine::Object* trail = transTrail.get()) {
+      trail->transform.localScale = {1, scale, 0};
+      if (auto* body = trail->GetComponentInChildren<engine::SpriteRenderer>(true); body && !sprTrail[size_t(lane)].empty()) {
+        body->SetSprite(sprTrail[size_t(lane)]);
+      }
+    }
+    y = kTargetY - 2 * scale;
+  } else {
+    if (img) img->sprite = nullptr;
+    if (engine::Object* trail = transTrail.get()) trail->transform.localScale = {0, 0, 0};
+  }
+  active = true;
+  speedReal = speedMoveDefault * speed;
+  releasedFrame_ = engine::Time::frameCount;
+  ++serial_;
+  CancelInvoke();
+}
+
+void ObjectMove::Despawn() { SimplePool::Despawn(&object()); }
+
+void ObjectMove::Update() {
+  if (!Context::isPlaying) return;
+  const float dt = engine::Time::deltaTime;
+  if ((isBonusScore || active) && releasedFrame_ != engine::Time::frameCount) {
+    engine::Vec3 p = tf->position();
+    p.y += speedReal * dt;
+    tf->SetPosition(p);
+  }
+  const float posY = PositionY();
+  if (posY < kTargetY && active) {
+    if (!ishit) {
+      active = false;
+      if (IPlayField* field = IPlayField::Instance()) {
+        if (type < 0) field->OnAddMove(-type, _time);
+        else field->OnEnemyHit(type, _time);
+      }
+      Despawn();
+      return;
+    }
+    if (posY < kMissY) {
+      active = false;
+      isBonusScore = false;
+      if (IPlayField* field = IPlayField::Instance()) field->OnMiss();
+      Despawn();
+      if (GameplayController* c = controller.get()) c->RemoveObjectMove(this);
+      return;
+    }
+  }
+  if (isBonusScore && !active) {
+    const auto& held = Context::selectedButton;
+    if (std::find(held.begin(), held.end(), type) != held.end() && posY >= y) {
+      time += dt;
+      if (time > kHoldTickSeconds) {
+        time = 0;
+        if (IPlayField* field = IPlayField::Instance()) field->OnAddScore(kScoreHoldTick);
+      }
+    } else {
+      isBonusScore = false;
+      Despawn();
+      EventGlobalManager::Instance()->OnEndEffectBonus.Dispatch();
+    }
+  }
+}
+
+void ObjectMove::Active() {
+  if (!active) return;
+  active = false;
+  const float posY = PositionY();
+  if (IPlayField* field = IPlayField::Instance()) {
+    field->OnAddMove(type, _time);
+    field->OnAddScore(posY >= kPerfectBottom && posY < kPerfectTop ? kScorePerfect : kScoreGood);
+  }
+  if (isBonusScore) {
+    EventGlobalManager::Instance()->OnStartEffectBonus.Dispatch(type);
+    time = 0;
+  } else {
+    Invoke("Despawn", kTapDespawnSeconds, [this] { Despawn(); });
+  }
+  if (type >= 0 && type < 4 && effectArrow[size_t(type)]) {
+    SimplePool::Spawn(*effectArrow[size_t(type)], tf->position(), {}, true);
+  }
+}
