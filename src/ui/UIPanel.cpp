@@ -84,6 +84,12 @@ void UIPanel::AnimIn() {
     FadeGroupTo(1, kSideFade * T, D, true, nullptr);
   };
 
+  // A panel last hidden by an out-move sits a quarter screen away: the in-transitions that set no start
+  // position bring it back to rest, so every in-transition ends at (0, 0, 0) whatever closed it before.
+  if (animIn == ANIM_IN::NONE || animIn == ANIM_IN::FADE_ALPHA || animIn == ANIM_IN::FROM_SCALE) {
+    tr->localPosition = {};
+  }
+
   switch (animIn) {
     case ANIM_IN::NONE:
       return;

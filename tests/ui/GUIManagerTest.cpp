@@ -366,3 +366,25 @@ TEST_F(GUIManagerTest, APopupAskedForAgainDrawsAboveTheOthersOfItsLayer) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GUIManagerTest, ReloadSceneStartsTheLoadClearsAndShowsTheMainScreenWithinTheCall) {
+  Object* overlay = gui->LayerLoading->object().AddChild("LoadingUI");
+  overlay->SetActive(false);
+  gui->LoadingUI = overlay->AddComponent<UILoading>();
+  gui->Init();
+  GUIManager::ShowMainScreen();
+  TestPanel* win = TestPanel::Show(*gui, UI_PANEL::WinScreen);
+  TestPanel* popup = TestPanel::Show(*gui, UI_PANEL::PopupSetting);
+  gui->ReloadScene();
+  EXPECT_TRUE(overlay->activeSelf());  // the load started: its start relay shows the overlay
+  EXPECT_FALSE(win->object().activeSelf());
+  EXPECT_FALSE(popup->object().activeSelf());
+  TestPanel* main = Panel(UI_PANEL::MainScreen);
+  EXPECT_TRUE(main->object().activeSelf());
+  EXPECT_EQ(main->setups, 2);
+  EXPECT_EQ(gui->GetCurrentScreen(), main);
+}
+
+}  // namespace

@@ -220,3 +220,24 @@ TEST_F(UIPanelTest, TheScaleOutRunsOnTheDefaultTimeModeNotThePanels) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(UIPanelTest, InTransitionsWithoutAStartPositionBringAPanelMovedOutBackToRest) {
+  for (In in : {In::NONE, In::FADE_ALPHA, In::FROM_SCALE}) {
+    MakeGui({{UI_PANEL::PopupSetting, in, Out::TO_LEFT}});
+    TestPanel* p = TestPanel::Show(*gui, UI_PANEL::PopupSetting);
+    Seconds(0.5 + kDt);
+    p->Close();
+    Seconds(0.5 + kDt);
+    ASSERT_FALSE(p->object().activeSelf());
+    ASSERT_EQ(Pos(p).x, -270);
+    TestPanel::Show(*gui, UI_PANEL::PopupSetting);
+    Seconds(0.5 + kDt);
+    EXPECT_EQ(Pos(p), engine::Vec3(0, 0, 0)) << int(in);
+    engine::Destroy(&gui->object());
+    Frames(1);
+  }
+}
+
+}  // namespace
