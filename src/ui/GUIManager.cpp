@@ -67,6 +67,15 @@ void GUIManager::Init() {
   if (EventGlobalManager* events = EventGlobalManager::Instance()) {
     events->OnStartLoadScene.AddListener(this, &GUIManager::StartLoading);
     events->OnFinishLoadScene.AddListener(this, &GUIManager::ReloadCamera);
+    listenedTo_ = engine::Handle<EventGlobalManager>(events);
+  }
+}
+
+void GUIManager::OnDestroy() {
+  // The relays outlive a manager destroyed with its scene (tests, tools): they must not call into it.
+  if (EventGlobalManager* events = listenedTo_.get()) {
+    events->OnStartLoadScene.RemoveListener(this, &GUIManager::StartLoading);
+    events->OnFinishLoadScene.RemoveListener(this, &GUIManager::ReloadCamera);
   }
 }
 

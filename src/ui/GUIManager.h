@@ -23,6 +23,7 @@ struct Camera;
 struct Prefab;
 }  // namespace engine
 
+class EventGlobalManager;
 class PanelInstance;
 class UIPanel;
 class UILabel;
@@ -103,8 +104,10 @@ class GUIManager : public Singleton<GUIManager> {
 
  protected:
   void Awake() override;
+  void OnDestroy() override;
 
  private:
+  engine::Handle<EventGlobalManager> listenedTo_;
   void DestroyLayerChildren();
   void RestackLayer(engine::Canvas& layer);
 };
