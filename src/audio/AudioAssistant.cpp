@@ -56,6 +56,8 @@ void AudioAssistant::OnEnable() {
     return;
   }
   shared.instance = engine::Handle<AudioAssistant>(this);
+  // Like every manager it outlives the splash scene.
+  engine::DontDestroyOnLoad(&object());
   std::vector<engine::AudioSource*> sources;
   for (const auto& c : object().components())
     if (auto* s = dynamic_cast<engine::AudioSource*>(c.get()); s && !s->isDestroyed()) sources.push_back(s);

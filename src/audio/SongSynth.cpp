@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <thread>
 
 #include "audio/Synth.h"
 
@@ -153,12 +154,15 @@ std::vector<float> RenderSong(const SongScore& score, const SongStems& stems) {
   const double end = std::max(score.lengthSeconds, 0.0);
   const int64_t frames = SongFrames(score);
   StereoBuffer mix(frames, false);
+  StereoBuffer melody(stems.melody ? frames : 0, false);
+  // The melody goes on a second thread; the two buffers are summed in a fixed order, so the result is the same.
+  std::thread melodyWorker;
+  if (stems.melody) melodyWorker = std::thread([&] { RenderMelody(melody, a, score); });
   if (stems.drums) RenderDrums(mix, a, end);
   if (stems.bass) RenderBass(mix, a, end);
   if (stems.pad) RenderPad(mix, a, end);
   if (stems.melody) {
-    StereoBuffer melody(frames, false);
-    RenderMelody(melody, a, score);
+    melodyWorker.join();
     mix.Mix(melody);
     if (stems.echo) AddEcho(mix, melody, a.beat * 0.75, 0.3f, 0.35f);
   }

@@ -16,10 +16,8 @@ void PanGains(float pan, float& l, float& r) {
   r = float(std::sin(a) * std::numbers::sqrt2);
 }
 
-double Triangle(double phase) {
-  const double p = phase - std::floor(phase);
-  return p < 0.5 ? 4 * p - 1 : 3 - 4 * p;
-}
+// `p` in [0, 1).
+double Triangle(double p) { return p < 0.5 ? 4 * p - 1 : 3 - 4 * p; }
 
 }  // namespace
 
@@ -91,7 +89,21 @@ void AddNote(StereoBuffer& out, int64_t startFrame, double hz, double gateSecond
   // The fundamental carries the held part of the note; the partials above it fade one after another.
   partialK[0] = 1.0;
   for (int h = 1; h < 4; ++h) partialK[h] = std::exp(-(1.0 + 2.5 * h) / (std::max(patch.decaySeconds, 1e-3) * 2 * kRate));
-  for (int64_t i = 0; i < total; ++i) {
+  // Past the end of a plain buffer nothing is heard; a looped one wraps round.
+  const int64_t n = out.frames();
+  if (n == 0) return;
+  const int64_t frames = out.looped ? total : std::min(total, n - startFrame);
+  int64_t index = startFrame;
+  if (out.looped) index = ((index % n) + n) % n;
+  float* data = out.samples.data();
+  // The fundamental runs as a rotating phasor (no trig per sample); its harmonics follow by angle addition.
+  const double rotC = std::cos(kTwoPi * dphase), rotS = std::sin(kTwoPi * dphase);
+  double c1 = 1, s1 = 0;
+  double phaseDetuned = 0.25;
+  double bellIndex = patch.brightness * 2.0;
+  const double bellK = std::exp(-6.0 / kRate);
+  const bool pluckHarmonic[4] = {true, hz * 2 < kRate * 0.45, hz * 3 < kRate * 0.45, hz * 4 < kRate * 0.45};
+  for (int64_t i = 0; i < frames; ++i) {
     const double t = double(i) / kRate;
     double env;
     if (t < attack) {
@@ -109,42 +121,58 @@ void AddNote(StereoBuffer& out, int64_t startFrame, double hz, double gateSecond
     }
     level = env;
     double s = 0;
-    const double ph = kTwoPi * phase;
     switch (patch.wave) {
       case Wave::Pluck: {
-        // Harmonics by angle addition: two trig calls per sample instead of four.
-        const double s1 = std::sin(ph), c1 = std::cos(ph);
         const double s2 = 2 * s1 * c1, c2 = c1 * c1 - s1 * s1;
         const double s3 = s2 * c1 + c2 * s1;
         const double s4 = 2 * s2 * c2;
         const double h[4] = {s1, s2, s3, s4};
         for (int k = 0; k < 4; ++k) {
-          if (hz * (k + 1) < kRate * 0.45) s += partial[k] * h[k];
+          if (pluckHarmonic[k]) s += partial[k] * h[k];
           partial[k] *= partialK[k];
         }
         s *= 0.6;
         break;
       }
       case Wave::Bell: {
-        const double index = patch.brightness * 2.0 * std::exp(-t * 6.0);
-        s = std::sin(ph + index * std::sin(ph * 2.0));
+        // sin(x + m sin 2x), the modulator's depth fading as the bell rings.
+        const double s2 = 2 * s1 * c1;
+        const double m = bellIndex * s2;
+        s = s1 * std::cos(m) + c1 * std::sin(m);
+        bellIndex *= bellK;
         break;
       }
       case Wave::Soft:
-        s = std::sin(ph) + 0.25 * std::sin(2 * ph);
-        s *= 0.8;
+        s = (s1 + 0.5 * s1 * c1) * 0.8;
         break;
       case Wave::Pad:
-        s = 0.5 * (Triangle(phase) + Triangle(phase * 1.004 + 0.25));
+        s = 0.5 * (Triangle(phase) + Triangle(phaseDetuned));
         break;
-      case Wave::Bass:
-        s = std::tanh(1.6 * (std::sin(ph) + 0.35 * std::sin(2 * ph))) * 0.85;
+      case Wave::Bass: {
+        // A cheap soft saturator (close to tanh for the levels used here).
+        const double x = std::clamp(1.6 * (s1 + 0.7 * s1 * c1), -3.0, 3.0);
+        s = x * (27 + x * x) / (27 + 9 * x * x) * 0.85;
         break;
+      }
     }
     const float v = float(s * level) * gain;
-    out.Add(startFrame + i, v * gl, v * gr);
+    if (index >= 0) {
+      data[index * 2] += v * gl;
+      data[index * 2 + 1] += v * gr;
+    }
+    if (++index == n && out.looped) index = 0;
     phase += dphase;
-    if (phase > 1e6) phase -= std::floor(phase);
+    if (phase >= 1) phase -= 1;
+    phaseDetuned += dphase * 1.004;
+    if (phaseDetuned >= 1) phaseDetuned -= 1;
+    const double nc = c1 * rotC - s1 * rotS;
+    s1 = s1 * rotC + c1 * rotS;
+    c1 = nc;
+    if ((i & 1023) == 1023) {
+      const double norm = 1.0 / std::sqrt(c1 * c1 + s1 * s1);
+      c1 *= norm;
+      s1 *= norm;
+    }
   }
 }
 
@@ -251,7 +279,7 @@ void AddEcho(StereoBuffer& out, const StereoBuffer& in, double delaySeconds, flo
       // Ping-pong: each side feeds the other.
       lineL[head] = inR * 0.5f + inL * 0.2f + dr * feedback;
       lineR[head] = inL * 0.5f + inR * 0.2f + dl * feedback;
-      head = (head + 1) % lineL.size();
+      if (++head == lineL.size()) head = 0;
       if (write) {
         out.samples[size_t(i) * 2] += dl * wet;
         out.samples[size_t(i) * 2 + 1] += dr * wet;
