@@ -1,5 +1,8 @@
 #include "scenes/art/ArtPainter.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/object/Log.h"
 
 namespace art {
@@ -20,16 +23,24 @@ ArtPainter::ArtPainter(Renderer& target, int maxWidth, int maxHeight) : target_(
 
 ArtPainter::~ArtPainter() = default;
 
-void ArtPainter::Begin(int width, int height) {
+void ArtPainter::Begin(int width, int height, float scale) {
   width_ = width;
   height_ = height;
-  local_ = {1, 0, 0, -1, 0, float(height)};
-  painter_->Clear(Color::Clear());
+  pixelWidth_ = std::max(1, int(std::lround(width * scale)));
+  pixelHeight_ = std::max(1, int(std::lround(height * scale)));
+  local_ = {scale, 0, 0, -scale, 0, float(pixelHeight_)};
+  // Only the picture's corner of the page is cleared and read back: the page is as big as the largest picture.
+  SDL_Renderer* r = painter_->sdl();
+  SDL_Rect region{0, 0, pixelWidth_, pixelHeight_};
+  SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(r, 0, 0, 0, 0);
+  SDL_RenderFillRect(r, &region);
+  SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
 }
 
 SDL_Surface* ArtPainter::Capture() {
   Flush();
-  SDL_Surface* out = painter_->ReadPixels({0, 0, width_, height_});
+  SDL_Surface* out = painter_->ReadPixels({0, 0, pixelWidth_, pixelHeight_});
   // Blending onto a clear surface leaves colour multiplied by coverage; textures want it straight.
   Renderer::Unpremultiply(out);
   return out;

@@ -25,7 +25,8 @@ class ArtPainter {
   ~ArtPainter();
   [[nodiscard]] bool ok() const { return ok_; }
 
-  void Begin(int width, int height);
+  // A picture of width × height design units, stored at `scale` pixels per unit (0.5: half-size texture).
+  void Begin(int width, int height, float scale = 1.0f);
   // Adds what was drawn since Begin to the target's atlas under `name`.
   const engine::Sprite* End(const std::string& name, const PictureOptions& options = {});
   // The pixels drawn since Begin, straight (not premultiplied) RGBA; the caller frees it.
@@ -62,6 +63,7 @@ class ArtPainter {
   std::vector<engine::Vec2> outline_;
   engine::Affine2D local_;
   int width_ = 0, height_ = 0;
+  int pixelWidth_ = 0, pixelHeight_ = 0;
   bool ok_ = false;
 };
 

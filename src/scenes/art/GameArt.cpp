@@ -942,14 +942,17 @@ int BuildGameArt(Renderer& renderer, const std::string& artDir, const std::strin
       DrawWeekCover(p, week);
       p.End("week_cover_" + std::to_string(week));
     }
-    p.Begin(1080, 1920);
+    // Backgrounds are soft: half-size textures stretched to the screen look the same and draw 4× faster.
+    PictureOptions background;
+    background.pixelsPerUnit = 96;  // 540 × 960 pixels = the camera's 5.625 × 10 world units
+    p.Begin(1080, 1920, 0.5f);
     DrawStageBackground(p, 265, 0, true);
-    p.End("bg_menu");
+    p.End("bg_menu", background);
     const float stageHues[6] = {265, 300, 200, 330, 160, 20};
     for (int i = 0; i < 6; ++i) {
-      p.Begin(1080, 1920);
+      p.Begin(1080, 1920, 0.5f);
       DrawStageBackground(p, stageHues[i], i + 1, false);
-      p.End("bg_stage_" + std::to_string(i));
+      p.End("bg_stage_" + std::to_string(i), background);
     }
     anim::AnimationLibrary skeletons(skeletonDir);
     for (const Look& look : looks) {
@@ -968,6 +971,9 @@ int BuildGameArt(Renderer& renderer, const std::string& artDir, const std::strin
     p.Begin(160, 160);
     DrawPanel(p, Color::Hex(0x1f1840), Color::Hex(0x15102c), Color::White().WithAlpha(0.12f));
     p.End("panel_dark", sliced);
+    p.Begin(160, 160);
+    DrawPanel(p, Color::Hex(0xfff8ec), Color::Hex(0xf1e2c8), Color::Hex(0xd9c4a0));
+    p.End("panel_light", sliced);
     PictureOptions button;
     button.Slice(40);
     const std::pair<const char*, Color> buttons[5] = {{"button_green", kLime}, {"button_blue", kCyan},

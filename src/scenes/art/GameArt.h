@@ -17,10 +17,13 @@
 //   wheel wheel_pointer                               the six-segment prize wheel (segment k under the pointer
 //                                                     after a turn of -60·k degrees) and its pointer
 //   week_cover_0 ... week_cover_16                    story week covers
-//   bg_menu bg_stage_0 ... bg_stage_5                 full-screen backgrounds (1080 × 1920)
+//   bg_menu bg_stage_0 ... bg_stage_5                 full-screen backgrounds, 540 × 960 pixels: stretch them
+//                                                     over the screen (in world space exactly the camera's view)
 //   avatar_NAME                                       one per character of assets/catalogue/characters.json:
 //                                                     the whole figure on a clear background, 384 × 384
-//   panel panel_dark button_green button_blue button_red button_yellow button_grey   sliced panels/buttons
+//   panel panel_dark panel_light                      sliced panels (48 px borders): violet and dark take light
+//                                                     text, panel_light (cream) takes kInk text
+//   button_green button_blue button_red button_yellow button_grey   sliced buttons (40 px borders), white text
 //   badge progress_back progress_fill white circle_soft
 //
 // The palette: deep violet night stage, lanes in pink / cyan / lime / orange, warm gold for rewards.
