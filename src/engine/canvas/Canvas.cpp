@@ -23,7 +23,9 @@ CanvasList& Canvases() {
   return list;
 }
 
-Rect BoundsOf(const Affine2D& m, Rect r) {
+}  // namespace
+
+Rect Canvas::BoundsOf(const Affine2D& m, Rect r) {
   Vec2 p[4] = {m.Apply({r.x, r.y}), m.Apply({r.x + r.width, r.y}), m.Apply({r.x, r.y + r.height}),
                m.Apply({r.x + r.width, r.y + r.height})};
   float x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
@@ -33,13 +35,13 @@ Rect BoundsOf(const Affine2D& m, Rect r) {
   return {x0, y0, x1 - x0, y1 - y0};
 }
 
-Rect Intersect(Rect a, Rect b) {
+Rect Canvas::Intersect(Rect a, Rect b) {
   float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
   float x1 = std::min(a.x + a.width, b.x + b.width), y1 = std::min(a.y + a.height, b.y + b.height);
   return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
 }
 
-void ApplyNode(const Object& object, Canvas::NodeState& s) {
+void Canvas::ApplyGroup(const Object& object, NodeState& s) {
   if (auto* group = object.GetComponent<CanvasGroup>()) {
     s.alpha *= group->alpha;
     s.interactable = s.interactable && group->interactable;
@@ -47,9 +49,8 @@ void ApplyNode(const Object& object, Canvas::NodeState& s) {
   }
 }
 
-}  // namespace
-
 void Canvas::OnEnable() {
+  openClips_.reserve(4);
   auto& list = Canvases();
   enableSequence_ = list.nextSequence++;
   list.canvases.push_back(this);
@@ -88,47 +89,16 @@ Canvas::NodeState Canvas::StartState() const {
     // A canvas without a rectangle covers the whole canvas space; its children anchor to that.
     s.toCanvas = {};
   }
-  // Groups and masks above a nested canvas still apply to it.
-  std::vector<const Object*> chain;
-  for (const Object* o = object().parent(); o; o = o->parent()) chain.push_back(o);
-  for (auto it = chain.rbegin(); it != chain.rend(); ++it) ApplyNode(**it, s);
+  // Groups above a nested canvas still apply to it (products and "and"s: the order does not matter).
+  for (const Object* o = object().parent(); o; o = o->parent()) ApplyGroup(*o, s);
   return s;
-}
-
-void Canvas::Walk(const Visitor& visit) const {
-  if (!object().activeInHierarchy()) return;
-  WalkFrom(object(), StartState(), true, visit);
-}
-
-void Canvas::WalkFrom(Object& o, NodeState s, bool root, const Visitor& visit) const {
-  if (!o.activeSelf()) return;
-  if (!root) {
-    if (auto* nested = o.GetComponent<Canvas>(); nested && nested->enabled()) return;  // draws itself
-    if (auto* rt = o.GetComponent<RectTransform>()) {
-      s.toCanvas = s.toCanvas * rt->LocalMatrix();
-    } else {
-      s.toCanvas = s.toCanvas * o.transform.LocalMatrix();
-    }
-  }
-  ApplyNode(o, s);
-  visit(o, s);
-  if (o.GetComponent<RectMask>()) {
-    if (auto* rt = o.GetComponent<RectTransform>()) {
-      Rect box = BoundsOf(s.toCanvas, rt->rect());
-      s.clip = s.clipped ? Intersect(s.clip, box) : box;
-      s.clipped = true;
-    }
-  }
-  for (size_t i = 0; i < o.childCount(); ++i) WalkFrom(*o.GetChild(i), s, false, visit);
 }
 
 void Canvas::Draw(Renderer& renderer) {
   const Affine2D canvasToScreen = renderer.CanvasToScreen();
   // Masks push a clip for their subtree; the walk is flat, so pop clips whose subtree has ended.
-  struct OpenClip {
-    const Object* owner;
-  };
-  std::vector<OpenClip> clips;
+  std::vector<const Object*>& clips = openClips_;
+  clips.clear();
   auto isUnder = [](const Object* o, const Object* ancestor) {
     for (; o; o = o->parent()) {
       if (o == ancestor) return true;
@@ -136,7 +106,7 @@ void Canvas::Draw(Renderer& renderer) {
     return false;
   };
   Walk([&](Object& o, const NodeState& s) {
-    while (!clips.empty() && !isUnder(&o, clips.back().owner)) {
+    while (!clips.empty() && !isUnder(&o, clips.back())) {
       renderer.PopClipRect();
       clips.pop_back();
     }
@@ -157,7 +127,7 @@ void Canvas::Draw(Renderer& renderer) {
       Rect box = BoundsOf(toScreen, rect);
       renderer.PushClipRect({int(std::floor(box.x)), int(std::floor(box.y)), int(std::ceil(box.width)),
                              int(std::ceil(box.height))});
-      clips.push_back({&o});
+      clips.push_back(&o);
     }
   });
   while (!clips.empty()) {

@@ -11,7 +11,10 @@
 
 namespace engine {
 
-void ScrollList::Awake() {
+void ScrollList::Awake() { EnsureContent(); }
+
+void ScrollList::EnsureContent() {
+  if (content_) return;
   if (!GetComponent<RectTransform>()) object().AddComponent<RectTransform>();
   if (!GetComponent<RectMask>()) object().AddComponent<RectMask>();
   Object* c = object().AddChild("Content");
@@ -41,6 +44,7 @@ void ScrollList::ScrollToTop() {
 }
 
 void ScrollList::ReloadData() {
+  EnsureContent();  // a list built and filled in one go may not have woken yet
   for (LiveRow& l : live_) Recycle(l);
   live_.clear();
   sizes_.clear();
@@ -57,6 +61,7 @@ void ScrollList::ReloadData() {
 }
 
 Object* ScrollList::DequeueRow(const Prefab& prefab) {
+  EnsureContent();
   dequeuedPrefab_ = &prefab;
   for (auto it = pool_.begin(); it != pool_.end(); ++it) {
     if (it->prefab != &prefab) continue;

@@ -78,6 +78,7 @@ class ScrollList : public Component, public DragHandler, public ScrollHandler, p
     Handle<Object> view;
     const Prefab* prefab;
   };
+  void EnsureContent();
   void Refresh();
   void Recycle(LiveRow& live);
   [[nodiscard]] float viewportHeight() const;
