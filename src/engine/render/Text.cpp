@@ -21,7 +21,7 @@ uint64_t EntryKey(std::string_view text, int pixelSize, bool bold, int outlinePi
 
 }  // namespace
 
-TextCache::TextCache(SDL_Renderer* renderer) : renderer_(renderer) {}
+TextCache::TextCache(SDL_Renderer* renderer) : renderer_(renderer) { measureBuffer_.reserve(256); }
 
 TextCache::~TextCache() {
   entries_.clear();
@@ -118,9 +118,9 @@ Vec2 TextCache::Measure(std::string_view text, int pixelSize, bool bold) {
   for (auto it = first; it != last; ++it) {
     if (it->second->text == text) return {float(it->second->width), float(it->second->height)};
   }
-  std::string copy(text);
+  measureBuffer_.assign(text);
   int w = 0, h = 0;
-  TTF_SizeUTF8(font, copy.c_str(), &w, &h);
+  TTF_SizeUTF8(font, measureBuffer_.c_str(), &w, &h);
   return {float(w), float(h)};
 }
 

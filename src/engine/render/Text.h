@@ -79,6 +79,7 @@ class TextCache {
   std::string regularPath_, boldPath_;
   std::unordered_map<uint64_t, TTF_Font*> fonts_;  // key: size, bold, outline
   std::unordered_multimap<uint64_t, std::unique_ptr<Entry>> entries_;
+  std::string measureBuffer_;  // SDL_ttf wants a terminated string; reused so measuring allocates nothing
   int64_t frame_ = 0;
 };
 
