@@ -50,9 +50,10 @@ void UIPanel::OnAppear(float dismissTimer) {
     group->alpha = 1;
     tw::Kill(group, false);
   }
-  if (engine::Object* root = RootObject()) {
-    root->transform.localScale = engine::Vec3::One();
-    tw::Kill(&root->transform, false);
+  // A missing Root is reported by AnimIn.
+  if (engine::Canvas* root = Root.get()) {
+    root->object().transform.localScale = engine::Vec3::One();
+    tw::Kill(&root->object().transform, false);
   }
   AnimIn();
   if (dismissTimer > 0) ScheduleClose(dismissTimer);

@@ -14,7 +14,7 @@ using engine::Object;
 
 namespace {
 
-const std::vector<PanelSpec> kPanels = {
+const std::vector<PanelSetup> kPanels = {
     {UI_PANEL::MainScreen}, {UI_PANEL::FreePlayScreen}, {UI_PANEL::StoryModeScreen}, {UI_PANEL::WinScreen},
     {UI_PANEL::PopupSetting}, {UI_PANEL::PopupWarning}, {UI_PANEL::PopupNoInternet},
 };

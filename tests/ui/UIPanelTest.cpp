@@ -13,9 +13,9 @@ class UIPanelTest : public UiTest {
   int inHooks = 0;
   int outHooks = 0;
 
-  TestPanel* Make(PanelSpec spec) {
-    MakeGui({spec});
-    TestPanel* p = gui->NewPanel<TestPanel>(spec.id);
+  TestPanel* Make(PanelSetup setup) {
+    MakeGui({setup});
+    TestPanel* p = gui->NewPanel<TestPanel>(setup.id);
     p->animInCompletedEvent.push_back([this] { ++inHooks; });
     p->animOutCompletedEvent.push_back([this] { ++outHooks; });
     return p;
@@ -238,6 +238,22 @@ TEST_F(UIPanelTest, InTransitionsWithoutAStartPositionBringAPanelMovedOutBackToR
     engine::Destroy(&gui->object());
     Frames(1);
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(UIPanelTest, ATemplateWithoutRootShowsAndHidesAtOnceAndSaysSo) {
+  MakeGui({{UI_PANEL::PopupSetting, In::FROM_TOP, Out::TO_TOP}});
+  TestPanel* p = gui->NewPanel<TestPanel>(UI_PANEL::PopupSetting);
+  p->Root = {};
+  p->OnAppear(0);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("PopupSetting"), std::string::npos) << errors[0];
+  EXPECT_NE(errors[0].find("Root"), std::string::npos) << errors[0];
+  p->Close();
+  EXPECT_FALSE(p->object().activeSelf());
 }
 
 }  // namespace

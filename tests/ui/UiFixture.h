@@ -38,7 +38,7 @@ class TestPanel : public UIPanel {
   }
 };
 
-struct PanelSpec {
+struct PanelSetup {
   UI_PANEL id;
   UIPanel::ANIM_IN in = UIPanel::ANIM_IN::NONE;
   UIPanel::ANIM_OUT out = UIPanel::ANIM_OUT::NONE;
@@ -47,20 +47,20 @@ struct PanelSpec {
   bool unscaled = false;
 };
 
-inline engine::Prefab MakePanelPrefab(PanelSpec spec, std::string name = "") {
-  if (name.empty()) name = "Template" + std::string(ToString(spec.id));
-  return engine::Prefab{name, [spec](engine::Object& root) {
+inline engine::Prefab MakePanelPrefab(PanelSetup setup, std::string name = "") {
+  if (name.empty()) name = "Template" + std::string(ToString(setup.id));
+  return engine::Prefab{name, [setup](engine::Object& root) {
                           auto* panel = root.AddComponent<TestPanel>();
-                          panel->id = spec.id;
-                          panel->animIn = spec.in;
-                          panel->animOut = spec.out;
-                          panel->animInTime = spec.inTime;
-                          panel->animOutTime = spec.outTime;
-                          panel->delayAnimIn = spec.delayIn;
-                          panel->unscaleTime = spec.unscaled;
+                          panel->id = setup.id;
+                          panel->animIn = setup.in;
+                          panel->animOut = setup.out;
+                          panel->animInTime = setup.inTime;
+                          panel->animOutTime = setup.outTime;
+                          panel->delayAnimIn = setup.delayIn;
+                          panel->unscaleTime = setup.unscaled;
                           engine::Object* content = root.AddChild("Root");
                           panel->Root = content->AddComponent<engine::Canvas>();
-                          if (spec.fadeGroup) panel->RootGraphic = content->AddComponent<engine::CanvasGroup>();
+                          if (setup.fadeGroup) panel->RootGraphic = content->AddComponent<engine::CanvasGroup>();
                         }};
 }
 
@@ -87,8 +87,8 @@ class UiTest : public EngineTest {
   }
 
   // Builds the manager over its layers with the given templates.
-  void MakeGui(std::vector<PanelSpec> specs) {
-    for (const auto& s : specs) catalogue.Instances.push_back(MakePanelPrefab(s));
+  void MakeGui(std::vector<PanelSetup> panels) {
+    for (const auto& s : panels) catalogue.Instances.push_back(MakePanelPrefab(s));
     engine::Prefab guiPrefab{"GUIManager", [this](engine::Object& root) {
                                auto* g = root.AddComponent<GUIManager>();
                                g->Root = root.AddComponent<engine::Canvas>();
