@@ -130,21 +130,29 @@ void DrawHitEffect(ArtPainter& p, int lane) {
   Color col = LaneColor(lane);
   Vec2 c = p.center();
   float r = p.width() * 0.5f;
-  p.Glow(c, r, Lighter(col, 0.3f).WithAlpha(0.8f));
-  p.Ring(c, r * 0.78f, r * 0.68f, Paint::Radial(c, r * 0.78f, Color::White().WithAlpha(0.2f), col.WithAlpha(0.9f)));
-  for (int i = 0; i < 8; ++i) {
-    float a = i * 45.0f * kDeg2Rad + 0.2f;
-    Vec2 d{std::cos(a), std::sin(a)};
-    float len = (i % 2 == 0) ? r * 0.95f : r * 0.75f;
+  p.Glow(c, r, Lighter(col, 0.3f).WithAlpha(0.85f));
+  p.Ring(c, r * 0.8f, r * 0.74f, Lighter(col, 0.25f).WithAlpha(0.95f));
+  p.Ring(c, r * 0.92f, r * 0.895f, col.WithAlpha(0.5f));
+  // Twelve thin rays of two lengths, fading outwards.
+  for (int i = 0; i < 12; ++i) {
+    float a = i * 30.0f * kDeg2Rad + 0.26f;
+    Vec2 d{std::cos(a), std::sin(a)}, n{-d.y, d.x};
+    float len = (i % 2 == 0) ? r * 0.98f : r * 0.7f;
+    float half = (i % 2 == 0) ? 5.0f : 3.5f;
     auto& ray = p.Outline();
-    Vec2 n{-d.y, d.x};
-    ray.push_back(c + d * (r * 0.3f) + n * 7);
+    ray.push_back(c + d * (r * 0.22f) + n * half);
     ray.push_back(c + d * len);
-    ray.push_back(c + d * (r * 0.3f) - n * 7);
-    p.Fill(ray, Paint::Linear(c, Color::White(), c + d * len, col.WithAlpha(0.0f)));
+    ray.push_back(c + d * (r * 0.22f) - n * half);
+    p.Fill(ray, Paint::Linear(c + d * (r * 0.22f), Color::White(), c + d * len, Lighter(col, 0.4f).WithAlpha(0.0f)));
   }
-  p.Star(c, r * 0.32f, r * 0.14f, Color::White(), 4, 45);
-  p.Star(c, r * 0.42f, r * 0.1f, Color::White().WithAlpha(0.7f), 4, 0);
+  p.Glow(c, r * 0.45f, Color::White().WithAlpha(0.9f));
+  p.Star(c, r * 0.36f, r * 0.07f, Color::White(), 4, 90);
+  p.Star(c, r * 0.22f, r * 0.06f, Color::White().WithAlpha(0.85f), 4, 45);
+  // Sparkles caught in the ring.
+  for (int i = 0; i < 4; ++i) {
+    float a = (40.0f + i * 90.0f) * kDeg2Rad;
+    p.Star(c + Vec2{std::cos(a), std::sin(a)} * (r * 0.77f), r * 0.1f, r * 0.025f, Color::White(), 4, 90);
+  }
 }
 
 void DrawRating(ArtPainter& p, const std::string& word, Color top, Color glow, bool sparkle) {
