@@ -37,15 +37,21 @@ Input::Input(bool useSdl) : useSdl_(useSdl) {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
-    if (SDL_InitSubSystem(SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0) {
-      log::Warning(std::string("[Input] game controllers unavailable: ") + SDL_GetError());
+    if (SDL_InitSubSystem(SDL_INIT_EVENTS) != 0) {
+      log::Error(std::string("[Input] cannot read input events: ") + SDL_GetError());
     }
+    // Without controllers the keyboard, mouse and touches still work.
+    gamepads_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+    if (!gamepads_) log::Warning(std::string("[Input] game controllers unavailable: ") + SDL_GetError());
   }
 }
 
 Input::~Input() {
   for (SDL_GameController* c : controllers_) SDL_GameControllerClose(c);
-  if (useSdl_) SDL_QuitSubSystem(SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER);
+  if (useSdl_) {
+    if (gamepads_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    SDL_QuitSubSystem(SDL_INIT_EVENTS);
+  }
   if (gCurrent == this) gCurrent = previous_;
 }
 
@@ -114,19 +120,19 @@ void Input::Translate(const SDL_Event& e) {
     case SDL_MOUSEBUTTONUP:
       if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return;
       out.type = e.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Type::PointerDown : InputEvent::Type::PointerUp;
-      out.pointerId = -1;
+      out.pointerId = kMousePointer;
       out.position = Vec2{float(e.button.x), float(e.button.y)} * PixelScale();
       break;
     case SDL_MOUSEMOTION:
       if (e.motion.which == SDL_TOUCH_MOUSEID) return;
       out.type = InputEvent::Type::PointerMove;
-      out.pointerId = -1;
+      out.pointerId = kMousePointer;
       out.position = Vec2{float(e.motion.x), float(e.motion.y)} * PixelScale();
       break;
     case SDL_MOUSEWHEEL:
       if (e.wheel.which == SDL_TOUCH_MOUSEID) return;
       out.type = InputEvent::Type::Wheel;
-      out.pointerId = -1;
+      out.pointerId = kMousePointer;
       out.position = mousePosition_;
       out.wheel = {e.wheel.preciseX, e.wheel.preciseY};
       break;
@@ -204,7 +210,7 @@ void Input::Deliver(const InputEvent& e) {
     case T::PointerMove:
     case T::PointerUp:
     case T::Wheel:
-      if (e.pointerId == -1) mousePosition_ = e.position;
+      if (e.pointerId == kMousePointer) mousePosition_ = e.position;
       onPointer.Dispatch(e);
       return;
     case T::KeyDown: {

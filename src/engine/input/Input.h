@@ -71,6 +71,7 @@ class Input : public EngineSystem {
   // Key names as SDL spells them ("Escape", "D", "Left", "Return"); SDLK_UNKNOWN when unknown.
   [[nodiscard]] static SDL_Keycode KeyFromName(std::string_view name);
 
+  static constexpr int64_t kMousePointer = -1;           // fingers are 0 and up
   static constexpr int64_t kScriptLanePointer = -100;    // − lane
   static constexpr int64_t kKeyLanePointer = -1000;      // − key code
   static constexpr int64_t kGamepadLanePointer = -200;   // − button
@@ -80,6 +81,7 @@ class Input : public EngineSystem {
   void Deliver(const InputEvent& e);
 
   bool useSdl_;
+  bool gamepads_ = false;
   std::vector<InputEvent> queue_;
   std::vector<InputEvent> delivering_;
   std::vector<SDL_Keycode> held_, down_, up_;
