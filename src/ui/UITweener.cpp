@@ -42,30 +42,6 @@ void UITweener::Apply(const AnimUISetup& step, float v) {
   }
 }
 
-float UITweener::Read(const AnimUISetup& step) const {
-  engine::CanvasGroup* group = Root.get();
-  if (!group) return 0;
-  const engine::Transform& tr = group->object().transform;
-  const engine::Vec3 offset = tr.localPosition - originPos;
-  switch (step.Anim) {
-    case ANIM::MOVE_LEFT:
-      return -offset.x;
-    case ANIM::MOVE_RIGHT:
-      return offset.x;
-    case ANIM::MOVE_UP:
-      return offset.y;
-    case ANIM::MOVE_DOWN:
-      return -offset.y;
-    case ANIM::SCALE:
-      return tr.localScale.x;
-    case ANIM::FADE:
-      return group->alpha;
-    case ANIM::NONE:
-      break;
-  }
-  return 0;
-}
-
 void UITweener::SetState(bool end) {
   // Only the fades stop here; moves and scales already running on the transform go on.
   if (Root) tw::Kill(Root.get(), false);
@@ -124,7 +100,8 @@ engine::Routine UITweener::StepRoutine(AnimUISetup step, bool forward) {
   // Fades are keyed by the group, moves and scales by the transform, so Reset can stop the fades alone.
   const void* target = step.Anim == ANIM::FADE ? static_cast<const void*>(group)
                                                : static_cast<const void*>(&group->object().transform);
-  tw::To([self, step] { return self ? self->Read(step) : 0.0f; },
+  // From the step's own start value, even if another step set the same property meanwhile.
+  tw::To([from] { return from; },
          [self, step](float v) {
            if (self) self->Apply(step, v);
          },

@@ -58,7 +58,6 @@ class UITweener : public engine::Component {
  private:
   void SetState(bool end);
   void Apply(const AnimUISetup& step, float v);
-  [[nodiscard]] float Read(const AnimUISetup& step) const;
   void ForwardFinish();
   void ReserveFinish();
   engine::Routine StepRoutine(AnimUISetup step, bool forward);
