@@ -57,13 +57,27 @@ void Canvas::OnEnable() {
   Register();
 }
 
-void Canvas::OnDisable() {
+void Canvas::Leave() {
   auto& list = Canvases().canvases;
   list.erase(std::remove(list.begin(), list.end(), this), list.end());
   Unregister();
 }
 
-void Canvas::OnDestroy() { OnDisable(); }
+void Canvas::OnDisable() { Leave(); }
+
+void Canvas::OnDestroy() { Leave(); }
+
+Canvas::~Canvas() { Leave(); }
+
+void Canvas::LateUpdate() {
+  if (registered() || !Renderer::Current()) return;
+  // Take a new place in both orders so that drawing and hit testing still agree.
+  Leave();
+  auto& list = Canvases();
+  enableSequence_ = list.nextSequence++;
+  list.canvases.push_back(this);
+  Register();
+}
 
 bool Canvas::IsVisible() const { return enabled() && !isDestroyed() && object().activeInHierarchy(); }
 

@@ -24,6 +24,7 @@ class Object;
 class Canvas : public Component, public Drawable {
  public:
   Canvas() { SetLayer(DrawLayer::Screen); }
+  ~Canvas() override;
 
   // What the walk knows about an object when it reaches it.
   struct NodeState {
@@ -52,11 +53,14 @@ class Canvas : public Component, public Drawable {
   void OnEnable() override;
   void OnDisable() override;
   void OnDestroy() override;
+  // Joins a renderer made after the canvas was enabled.
+  void LateUpdate() override;
 
  private:
   template <class Visitor>
   void WalkFrom(Object& o, NodeState s, bool root, Visitor& visit) const;
   [[nodiscard]] NodeState StartState() const;
+  void Leave();
   static void ApplyGroup(const Object& object, NodeState& s);
   static Rect BoundsOf(const Affine2D& m, Rect r);
   static Rect Intersect(Rect a, Rect b);

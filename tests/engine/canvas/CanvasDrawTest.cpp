@@ -116,3 +116,22 @@ TEST_F(CanvasDraw, PopupLayerDrawsOverTheScreenLayerAndDisabledCanvasNotAtAll) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CanvasLateRenderer, CanvasMadeBeforeTheRendererJoinsItOnTheNextFrame) {
+  engine::Engine engine;
+  engine.SetActiveScene(&engine.CreateScene("Early", 0));
+  Object* layer = Object::Create("LayerScreen");
+  auto* canvas = layer->AddComponent<engine::Canvas>();
+  engine.RunFrame(1.0f / 60);
+  EXPECT_FALSE(canvas->registered());
+  engine::Renderer renderer;
+  engine::RendererConfig config;
+  config.headless = true;
+  ASSERT_TRUE(renderer.Init(config)) << renderer.error();
+  engine.RunFrame(1.0f / 60);
+  EXPECT_TRUE(canvas->registered());
+}
+
+}  // namespace
