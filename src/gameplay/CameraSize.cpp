@@ -1,0 +1,24 @@
+#include "gameplay/CameraSize.h"
+
+#include "engine/object/Object.h"
+#include "engine/render/Renderer.h"
+
+CameraSize::Fit CameraSize::FitFor(float aspect, float orthographicSize) {
+  Fit fit;
+  fit.orthographicSize = orthographicSize;
+  if (aspect > 0 && aspect < kReferenceAspect) fit.orthographicSize = kHalfWidth / aspect;
+  if (fit.orthographicSize > 5) fit.position = {0, (fit.orthographicSize - 5) * 0.9f, kCameraZ};
+  return fit;
+}
+
+void CameraSize::OnEnable() {
+  engine::Renderer* renderer = engine::Renderer::Current();
+  if (!renderer) return;
+  const engine::Vec2 screen = renderer->screenSize();
+  if (screen.y <= 0) return;
+  engine::Camera& camera = renderer->camera();
+  const Fit fit = FitFor(screen.x / screen.y, camera.orthographicSize);
+  camera.orthographicSize = fit.orthographicSize;
+  camera.position = fit.position.xy();
+  transform().localPosition = fit.position;
+}
