@@ -46,13 +46,15 @@ void GUIManager::Awake() {
   // Whatever the scene left on the layers goes: panels come only from the templates.
   DestroyLayerChildren();
   Singleton<GUIManager>::Awake();
-  StartupPanels::guiInit = [] {
-    if (GUIManager* gui = GUIManager::Instance()) gui->Init();
+  // Start-up reaches this manager through these hooks; they go with it (OnDestroy).
+  engine::Handle<GUIManager> self(this);
+  StartupPanels::guiInit = [self] {
+    if (self) self->Init();
   };
-  StartupPanels::loadingUI = []() -> engine::Object* {
-    GUIManager* gui = GUIManager::Instance();
-    return gui && gui->LoadingUI ? &gui->LoadingUI->object() : nullptr;
+  StartupPanels::loadingUI = [self]() -> engine::Object* {
+    return self && self->LoadingUI ? &self->LoadingUI->object() : nullptr;
   };
+  hooksOwner_ = self;
 }
 
 void GUIManager::DestroyLayerChildren() {
@@ -72,6 +74,11 @@ void GUIManager::Init() {
 }
 
 void GUIManager::OnDestroy() {
+  if (hooksOwner_.get() == this) {
+    StartupPanels::guiInit = nullptr;
+    StartupPanels::loadingUI = nullptr;
+    hooksOwner_.Reset();
+  }
   // The relays outlive a manager destroyed with its scene (tests, tools): they must not call into it.
   if (EventGlobalManager* events = listenedTo_.get()) {
     events->OnStartLoadScene.RemoveListener(this, &GUIManager::StartLoading);

@@ -108,6 +108,8 @@ class GUIManager : public Singleton<GUIManager> {
 
  private:
   engine::Handle<EventGlobalManager> listenedTo_;
+  // The manager whose hooks start-up holds.
+  static inline engine::Handle<GUIManager> hooksOwner_;
   void DestroyLayerChildren();
   void RestackLayer(engine::Canvas& layer);
 };

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "core/EventGlobalManager.h"
+#include "core/LoadingManager.h"
 #include "engine/object/Engine.h"
 #include "engine/render/Renderer.h"
 #include "scenes/art/GameArt.h"
@@ -65,6 +66,8 @@ TEST(UiDemo, TheScriptedSceneShowsEveryTransitionMoment) {
     EXPECT_NE(dynamic_cast<EventGlobalManager*>(c), nullptr) << c->object().name;
   }
   EXPECT_EQ(EventGlobalManager::Instance()->OnStartLoadScene.listenerCount(), 0u);
+  EXPECT_FALSE(StartupPanels::guiInit);
+  EXPECT_FALSE(StartupPanels::loadingUI);
 }
 
 }  // namespace
