@@ -308,3 +308,30 @@ TEST_F(AssistantTest, ShippedAssistantHasEffectsAndMenuMusic) {
   Frames(10);
   EXPECT_EQ(shipped->bgMusic->timeSamples(), 8000);
 }
+
+TEST_F(AssistantTest, SingleSourceStarts) {
+  struct Case {
+    const char* what;
+    bool voice;
+    float delay;
+    bool menuStops;
+  } cases[] = {{"song now", false, 0.f, true}, {"song later", false, 0.5f, true},
+               {"voice now", true, 0.f, false}, {"voice later", true, 0.5f, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    assistant->StopGame();
+    src[0]->SetClip(Constant(0.1f, 30));
+    src[0]->Play();
+    engine::AudioSource* target = c.voice ? src[2] : src[1];
+    target->SetClip(nullptr);
+    if (c.voice) assistant->PlayVoice(Constant(0.1f, 30), c.delay);
+    else assistant->PlaySong(Constant(0.1f, 30), c.delay);
+    EXPECT_EQ(src[0]->isPlaying(), !c.menuStops);
+    EXPECT_EQ(target->isPlaying(), c.delay == 0.f);
+    Frames(25);
+    EXPECT_EQ(target->isPlaying(), c.delay == 0.f);
+    Frames(7);
+    EXPECT_TRUE(target->isPlaying());
+    target->Stop();
+  }
+}

@@ -157,3 +157,11 @@ TEST_F(AudioTest, DisablingTheObjectStopsItsSource) {
   source->object().SetActive(false);
   EXPECT_FALSE(source->isPlaying());
 }
+
+TEST(AudioDevice, HeadlessRunsUseTheNullDeviceAndDesktopRunsOpenSdl) {
+  EXPECT_NE(dynamic_cast<engine::NullAudioDevice*>(engine::MakeAudioDevice(true).get()), nullptr);
+  // ctest runs with SDL's dummy audio driver, which always opens.
+  auto device = engine::MakeAudioDevice(false, engine::AudioDeviceConfig{48000, 256});
+  EXPECT_NE(dynamic_cast<engine::SdlAudioDevice*>(device.get()), nullptr);
+  device->Close();
+}
