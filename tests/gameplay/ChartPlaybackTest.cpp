@@ -225,7 +225,7 @@ class StoryTest : public GameplayTest {
  protected:
   static content::Catalogue Week() {
     content::Catalogue c;
-    c.Characters.resize(2);
+    c.Characters = Characters(2);
     c.Songs.push_back(MakeSong(0, PlayerTaps(4)));
     c.Songs.push_back(MakeSong(1, PlayerTaps(100), KEZ_Character(0)));
     c.Songs.push_back(MakeSong(2, PlayerTaps(120), KEZ_Character(1)));

@@ -96,6 +96,12 @@ inline content::Song PlayerTaps(int count, float bpm = 120) {
   return Chart(bpm, 1, {Section(true, notes)});
 }
 
+inline std::vector<CharacterConfig> Characters(int count) {
+  std::vector<CharacterConfig> out(size_t(count));
+  for (int i = 0; i < count; ++i) out[size_t(i)].ID = KEZ_Character(i);
+  return out;
+}
+
 inline SongConfig MakeSong(int id, const content::Song& chart, KEZ_Character enemy = KEZ_Character(0)) {
   SongConfig s;
   s.ID = KEZ_Song(id);
@@ -151,8 +157,7 @@ class GameplayTest : public EngineTest {
 
   static content::Catalogue DefaultCatalogue() {
     content::Catalogue c;
-    CharacterConfig ch;
-    c.Characters.push_back(ch);
+    c.Characters = Characters(1);
     c.Songs.push_back(MakeSong(0, PlayerTaps(8)));
     WeekConfig w;
     w.ListSongs = {KEZ_Song(0)};
