@@ -97,7 +97,8 @@ inline content::Song PlayerTaps(int count, float bpm = 120) {
 }
 
 inline std::vector<CharacterConfig> Characters(int count) {
-  std::vector<CharacterConfig> out(size_t(count));
+  std::vector<CharacterConfig> out;
+  out.resize(static_cast<size_t>(count));
   for (int i = 0; i < count; ++i) out[size_t(i)].ID = KEZ_Character(i);
   return out;
 }
