@@ -44,7 +44,7 @@ bool AudioClip::LoadAudioData() {
   std::lock_guard lock(loadLock_);
   if (loadState() != LoadState::Unloaded) return ready();
   state_.store(LoadState::Loading, std::memory_order_release);
-  worker_ = std::thread([this] {
+  auto produce = [this] {
     std::vector<float> data;
     std::string error;
     bool ok = true;
@@ -62,7 +62,12 @@ bool AudioClip::LoadAudioData() {
     data.resize(size_t(frames_) * kChannels, 0.f);
     samples_ = std::move(data);
     state_.store(LoadState::Loaded, std::memory_order_release);
-  });
+  };
+  if (loadInline()) {
+    produce();
+    return ready();
+  }
+  worker_ = std::thread(produce);
   return false;
 }
 

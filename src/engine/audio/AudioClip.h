@@ -43,6 +43,11 @@ class AudioClip {
   bool LoadAudioData();
   [[nodiscard]] LoadState loadState() const { return state_.load(std::memory_order_acquire); }
   [[nodiscard]] bool ready() const { return loadState() == LoadState::Loaded; }
+  // Headless runs make clip data on the calling thread, so the frame a song starts on does not depend on
+  // thread timing and a run with a fixed frame time is repeatable. Off by default.
+  static void SetLoadInline(bool inlineLoads) { loadInline_.store(inlineLoads); }
+  [[nodiscard]] static bool loadInline() { return loadInline_.load(); }
+
   // Blocks until a started load has finished (tools and tests; the game polls LoadAudioData instead).
   void WaitForLoad();
 
@@ -60,6 +65,7 @@ class AudioClip {
   std::atomic<LoadState> state_{LoadState::Unloaded};
   std::mutex loadLock_;
   std::thread worker_;
+  static inline std::atomic<bool> loadInline_{false};
 };
 
 }  // namespace engine

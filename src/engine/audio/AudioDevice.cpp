@@ -41,6 +41,7 @@ std::unique_ptr<AudioDevice> MakeAudioDevice(bool headless, const AudioDeviceCon
     if (sdl->Open(config, &error)) return sdl;
     log::Warning("[Audio] " + error + "; playing silently");
   }
+  if (headless) AudioClip::SetLoadInline(true);
   auto null = std::make_unique<NullAudioDevice>();
   null->Open(AudioDeviceConfig{}, nullptr);
   return null;

@@ -41,8 +41,9 @@ class NullAudioDevice : public AudioDevice {
   std::vector<float> buffer_ = std::vector<float>(1024);
 };
 
-// The device a run uses: the null one when headless, else SDL's, falling back to the null one (with a warning
-// in the log) when no output can be opened, so a machine without sound still runs the game.
+// The device a run uses: the null one when headless (which also makes clip data inline, see
+// AudioClip::SetLoadInline), else SDL's, falling back to the null one (with a warning in the log) when no output
+// can be opened, so a machine without sound still runs the game.
 [[nodiscard]] std::unique_ptr<AudioDevice> MakeAudioDevice(bool headless, const AudioDeviceConfig& config = {});
 
 class SdlAudioDevice : public AudioDevice {

@@ -158,8 +158,20 @@ TEST_F(AudioTest, DisablingTheObjectStopsItsSource) {
   EXPECT_FALSE(source->isPlaying());
 }
 
-TEST(AudioDevice, HeadlessRunsUseTheNullDeviceAndDesktopRunsOpenSdl) {
+TEST(AudioDevice, HeadlessRunsUseTheNullDeviceAndMakeClipDataInline) {
   EXPECT_NE(dynamic_cast<engine::NullAudioDevice*>(engine::MakeAudioDevice(true).get()), nullptr);
+  EXPECT_TRUE(AudioClip::loadInline());
+  std::thread::id maker;
+  auto clip = AudioClip::FromGenerator("inline", 10, [&] {
+    maker = std::this_thread::get_id();
+    return std::vector<float>(20, 0.5f);
+  });
+  EXPECT_TRUE(clip->LoadAudioData()) << "ready on the first request";
+  EXPECT_EQ(maker, std::this_thread::get_id());
+  AudioClip::SetLoadInline(false);
+}
+
+TEST(AudioDevice, DesktopRunsOpenSdl) {
   // ctest runs with SDL's dummy audio driver, which always opens.
   auto device = engine::MakeAudioDevice(false, engine::AudioDeviceConfig{48000, 256});
   EXPECT_NE(dynamic_cast<engine::SdlAudioDevice*>(device.get()), nullptr);
