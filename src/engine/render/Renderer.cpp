@@ -23,9 +23,9 @@ Vec2 LerpUV(Vec2 uv0, Vec2 uv1, float tx, float ty) { return {Lerp(uv0.x, uv1.x,
 struct SpriteUV {
   Vec2 lowerLeft, upperRight;
 };
-SpriteUV UVOf(const Sprite& s) {
+SpriteUV UVOf(const Sprite& s, SDL_Texture* texture) {
   int tw = 1, th = 1;
-  SDL_QueryTexture(s.texture, nullptr, nullptr, &tw, &th);
+  SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
   float u0 = float(s.region.x) / float(tw), u1 = float(s.region.x + s.region.w) / float(tw);
   float vTop = float(s.region.y) / float(th), vBottom = float(s.region.y + s.region.h) / float(th);
   return {{u0, vBottom}, {u1, vTop}};
@@ -75,8 +75,8 @@ bool ParseWindowSize(std::string_view text, int& width, int& height) {
   return true;
 }
 
-Renderer::Renderer() : previous_(gCurrent) {
-  gCurrent = this;
+Renderer::Renderer(bool becomeCurrent) : previous_(becomeCurrent ? gCurrent : nullptr), current_(becomeCurrent) {
+  if (becomeCurrent) gCurrent = this;
   drawables_.reserve(256);
   scratch_.Reserve(4096, 8192);
   split_.Reserve(1024, 1024);
@@ -95,7 +95,7 @@ Renderer::~Renderer() {
   if (window_) SDL_DestroyWindow(window_);
   if (ownsTtf_) TTF_Quit();
   if (ownsSdlVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  if (gCurrent == this) gCurrent = previous_;
+  if (current_ && gCurrent == this) gCurrent = previous_;
 }
 
 Renderer* Renderer::Current() { return gCurrent; }
@@ -403,22 +403,30 @@ void Renderer::DrawQuad(SDL_Texture* texture, const Affine2D& toScreen, Vec2 p0,
   DrawMesh(m, texture);
 }
 
+SDL_Texture* Renderer::TextureOf(const Sprite& sprite) {
+  return sprite.texture ? sprite.texture : atlas_.Texture(sprite);
+}
+
 void Renderer::DrawSprite(const Sprite& sprite, const Affine2D& toScreen, Rect rect, Color tint) {
-  if (!sprite.texture || tint.a <= 0) return;
-  SpriteUV uv = UVOf(sprite);
-  DrawQuad(sprite.texture, toScreen, {rect.x, rect.y}, {rect.x + rect.width, rect.y + rect.height}, uv.lowerLeft,
+  if (tint.a <= 0) return;
+  SDL_Texture* texture = TextureOf(sprite);
+  if (!texture) return;
+  SpriteUV uv = UVOf(sprite, texture);
+  DrawQuad(texture, toScreen, {rect.x, rect.y}, {rect.x + rect.width, rect.y + rect.height}, uv.lowerLeft,
            uv.upperRight, tint);
 }
 
 void Renderer::DrawSpriteFilled(const Sprite& sprite, const Affine2D& toScreen, Rect rect, Color tint,
                                 const FillSettings& fill) {
   float amount = Clamp01(fill.amount);
-  if (!sprite.texture || tint.a <= 0 || amount <= 0) return;
+  if (tint.a <= 0 || amount <= 0) return;
   if (amount >= 1) {
     DrawSprite(sprite, toScreen, rect, tint);
     return;
   }
-  SpriteUV uv = UVOf(sprite);
+  SDL_Texture* texture = TextureOf(sprite);
+  if (!texture) return;
+  SpriteUV uv = UVOf(sprite, texture);
   auto uvAt = [&](float tx, float ty) { return LerpUV(uv.lowerLeft, uv.upperRight, tx, ty); };
   if (fill.method == FillMethod::Horizontal || fill.method == FillMethod::Vertical) {
     float t0x = 0, t1x = 1, t0y = 0, t1y = 1;
@@ -429,7 +437,7 @@ void Renderer::DrawSpriteFilled(const Sprite& sprite, const Affine2D& toScreen, 
       if (fill.origin == FillOrigin::Top) t0y = 1 - amount;
       else t1y = amount;
     }
-    DrawQuad(sprite.texture, toScreen, {rect.x + rect.width * t0x, rect.y + rect.height * t0y},
+    DrawQuad(texture, toScreen, {rect.x + rect.width * t0x, rect.y + rect.height * t0y},
              {rect.x + rect.width * t1x, rect.y + rect.height * t1y}, uvAt(t0x, t0y), uvAt(t1x, t1y), tint);
     return;
   }
@@ -466,7 +474,7 @@ void Renderer::DrawSpriteFilled(const Sprite& sprite, const Affine2D& toScreen, 
     m.AddTriangle(center, prev, next);
     prev = next;
   }
-  DrawMesh(m, sprite.texture);
+  DrawMesh(m, texture);
 }
 
 void Renderer::DrawSpriteSliced(const Sprite& sprite, const Affine2D& toScreen, Rect rect, Color tint,
@@ -475,8 +483,10 @@ void Renderer::DrawSpriteSliced(const Sprite& sprite, const Affine2D& toScreen, 
     DrawSprite(sprite, toScreen, rect, tint);
     return;
   }
-  if (!sprite.texture || tint.a <= 0) return;
-  SpriteUV uv = UVOf(sprite);
+  if (tint.a <= 0) return;
+  SDL_Texture* texture = TextureOf(sprite);
+  if (!texture) return;
+  SpriteUV uv = UVOf(sprite, texture);
   float l = sprite.borderLeft * borderScale, r = sprite.borderRight * borderScale;
   float b = sprite.borderBottom * borderScale, t = sprite.borderTop * borderScale;
   // A rectangle smaller than its borders shrinks them evenly.
@@ -503,7 +513,7 @@ void Renderer::DrawSpriteSliced(const Sprite& sprite, const Affine2D& toScreen, 
       m.AddTriangle(idx[j][i], idx[j][i + 1], idx[j + 1][i + 1]);
       m.AddTriangle(idx[j][i], idx[j + 1][i + 1], idx[j + 1][i]);
     }
-  DrawMesh(m, sprite.texture);
+  DrawMesh(m, texture);
 }
 
 Vec2 Renderer::MeasureText(std::string_view text, const TextStyle& style, float wrapWidth) {

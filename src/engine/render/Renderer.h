@@ -93,8 +93,9 @@ struct RendererConfig {
 
 class Renderer : public EngineSystem {
  public:
-  // Becomes the current renderer. Call Init before drawing.
-  Renderer();
+  // Becomes the current renderer unless told not to (an offscreen painter beside the game's). Call Init
+  // before drawing.
+  explicit Renderer(bool becomeCurrent = true);
   ~Renderer() override;
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
@@ -182,6 +183,7 @@ class Renderer : public EngineSystem {
   void Remove(Drawable* drawable);
   void RefreshScreenSize();
   void SortIfNeeded();
+  SDL_Texture* TextureOf(const Sprite& sprite);
   void DrawQuad(SDL_Texture* texture, const Affine2D& toScreen, Vec2 p0, Vec2 p1, Vec2 uv0, Vec2 uv1,
                 Color tint);
 
@@ -208,6 +210,7 @@ class Renderer : public EngineSystem {
   std::vector<SDL_Rect> clipStack_;
   bool ownsSdlVideo_ = false, ownsTtf_ = false, ownsImage_ = false;
   Renderer* previous_ = nullptr;
+  bool current_ = true;
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/render/Sprite.h"
 
+#include "engine/object/Log.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {
@@ -28,6 +29,7 @@ const Sprite* SpriteAtlas::Add(Sprite sprite, TexturePtr texture) {
 }
 
 const Sprite* SpriteAtlas::AddRegion(Sprite sprite) {
+  if (auto r = recipes_.find(std::string_view(sprite.name)); r != recipes_.end()) recipes_.erase(r);
   auto it = sprites_.find(std::string_view(sprite.name));
   if (it != sprites_.end()) {
     *it->second = std::move(sprite);
@@ -46,7 +48,44 @@ const Sprite* SpriteAtlas::Find(std::string_view name) const {
   return it == sprites_.end() ? nullptr : it->second.get();
 }
 
+const Sprite* SpriteAtlas::AddRecipe(Sprite sprite, Recipe make) {
+  sprite.texture = nullptr;
+  std::string name = sprite.name;
+  const Sprite* added = AddRegion(std::move(sprite));
+  recipes_[name] = std::move(make);
+  return added;
+}
+
+SDL_Texture* SpriteAtlas::Texture(const Sprite& sprite) {
+  if (sprite.texture) return sprite.texture;
+  auto it = recipes_.find(std::string_view(sprite.name));
+  if (it == recipes_.end()) return nullptr;
+  Recipe make = std::move(it->second);
+  recipes_.erase(it);  // tried once: a failed picture logs once, not every frame
+  TexturePtr texture = make();
+  if (!texture) {
+    log::Error("[Atlas] the picture '" + sprite.name + "' could not be drawn; it stays blank");
+    return nullptr;
+  }
+  int w = 0, h = 0;
+  SDL_QueryTexture(texture.get(), nullptr, nullptr, &w, &h);
+  if (w != sprite.region.w || h != sprite.region.h) {
+    log::Error("[Atlas] the picture '" + sprite.name + "' came out " + std::to_string(w) + "x" + std::to_string(h) +
+               " instead of " + std::to_string(sprite.region.w) + "x" + std::to_string(sprite.region.h));
+  }
+  sprite.texture = texture.get();
+  textures_.push_back(std::move(texture));
+  return sprite.texture;
+}
+
+void SpriteAtlas::RealiseAll() {
+  for (const std::string& name : order_) {
+    if (const Sprite* s = Find(name)) (void)Texture(*s);
+  }
+}
+
 void SpriteAtlas::Clear() {
+  recipes_.clear();
   sprites_.clear();
   order_.clear();
   textures_.clear();

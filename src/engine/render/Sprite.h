@@ -10,6 +10,7 @@
 
 #include <SDL.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -29,7 +30,9 @@ using TexturePtr = std::unique_ptr<SDL_Texture, SDLTextureDeleter>;
 
 struct Sprite {
   std::string name;
-  SDL_Texture* texture = nullptr;  // owned by the atlas
+  // Owned by the atlas. nullptr until first drawn for a picture added as a recipe: draw through the
+  // Renderer (or ask SpriteAtlas::Texture), never read this directly.
+  mutable SDL_Texture* texture = nullptr;
   SDL_Rect region{};               // pixels inside the texture
   Vec2 pivot{0.5f, 0.5f};          // 0..1 from the lower-left corner
   float pixelsPerUnit = 100.0f;    // world units = native pixels / pixelsPerUnit (SpriteRenderer)
@@ -68,6 +71,14 @@ class SpriteAtlas {
   const Sprite* Add(Sprite sprite, TexturePtr texture);
   // Adds a sprite on a texture that another atlas entry already owns (several regions of one page).
   const Sprite* AddRegion(Sprite sprite);
+  // Adds a picture drawn the first time it is needed: `sprite.region` gives its size (layout can use it at
+  // once); `make` returns a texture of exactly that size. Start-up stays fast however much art there is.
+  using Recipe = std::function<TexturePtr()>;
+  const Sprite* AddRecipe(Sprite sprite, Recipe make);
+  // The sprite's texture, drawing it now if it is a recipe not drawn yet; nullptr if it cannot be made.
+  SDL_Texture* Texture(const Sprite& sprite);
+  // Draws every recipe not drawn yet (before a run that must not hitch, or to review them all).
+  void RealiseAll();
   [[nodiscard]] const Sprite* Find(std::string_view name) const;
   [[nodiscard]] bool Contains(std::string_view name) const { return Find(name) != nullptr; }
   // Every name, in the order added.
@@ -82,6 +93,7 @@ class SpriteAtlas {
   std::unordered_map<std::string, std::unique_ptr<Sprite>, Hash, std::equal_to<>> sprites_;
   std::vector<TexturePtr> textures_;
   std::vector<std::string> order_;
+  std::unordered_map<std::string, Recipe, Hash, std::equal_to<>> recipes_;
 };
 
 }  // namespace engine

@@ -10,7 +10,7 @@ namespace art {
 using namespace engine;
 
 ArtPainter::ArtPainter(Renderer& target, int maxWidth, int maxHeight) : target_(target) {
-  painter_ = std::make_unique<Renderer>();
+  painter_ = std::make_unique<Renderer>(false);
   RendererConfig config;
   config.headless = true;
   config.width = maxWidth;
@@ -46,24 +46,21 @@ SDL_Surface* ArtPainter::Capture() {
   return out;
 }
 
-const Sprite* ArtPainter::End(const std::string& name, const PictureOptions& options) {
-  Flush();
+TexturePtr ArtPainter::Finish() {
   SDL_Surface* surface = Capture();
   if (!surface) return nullptr;
   TexturePtr texture = target_.CreateTexture(surface);
   SDL_FreeSurface(surface);
-  if (!texture) {
-    log::Error("[Art] cannot make a texture for '" + name + "': " + SDL_GetError());
-    return nullptr;
-  }
+  if (!texture) log::Error(std::string("[Art] cannot make a texture: ") + SDL_GetError());
+  return texture;
+}
+
+const Sprite* ArtPainter::End(const std::string& name, const PictureOptions& options) {
+  TexturePtr texture = Finish();
+  if (!texture) return nullptr;
   Sprite s;
   s.name = name;
-  s.pivot = options.pivot;
-  s.pixelsPerUnit = options.pixelsPerUnit;
-  s.borderLeft = options.borderLeft;
-  s.borderBottom = options.borderBottom;
-  s.borderRight = options.borderRight;
-  s.borderTop = options.borderTop;
+  options.ApplyTo(s);
   return target_.atlas().Add(std::move(s), std::move(texture));
 }
 

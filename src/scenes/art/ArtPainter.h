@@ -16,6 +16,11 @@ struct PictureOptions {
   float pixelsPerUnit = 100;
   float borderLeft = 0, borderBottom = 0, borderRight = 0, borderTop = 0;
   void Slice(float all) { borderLeft = borderBottom = borderRight = borderTop = all; }
+  void ApplyTo(engine::Sprite& s) const {
+    s.pivot = pivot;
+    s.pixelsPerUnit = pixelsPerUnit;
+    s.borderLeft = borderLeft, s.borderBottom = borderBottom, s.borderRight = borderRight, s.borderTop = borderTop;
+  }
 };
 
 class ArtPainter {
@@ -27,6 +32,8 @@ class ArtPainter {
 
   // A picture of width × height design units, stored at `scale` pixels per unit (0.5: half-size texture).
   void Begin(int width, int height, float scale = 1.0f);
+  // What was drawn since Begin, as a texture of the target renderer.
+  [[nodiscard]] engine::TexturePtr Finish();
   // Adds what was drawn since Begin to the target's atlas under `name`.
   const engine::Sprite* End(const std::string& name, const PictureOptions& options = {});
   // The pixels drawn since Begin, straight (not premultiplied) RGBA; the caller frees it.

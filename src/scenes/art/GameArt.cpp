@@ -832,6 +832,12 @@ int LoadOverrides(Renderer& renderer, const std::string& artDir) {
   return count;
 }
 
+struct ArtContext {
+  ArtContext(Renderer& target, const std::string& skeletonDir) : painter(target, 1024, 1024), skeletons(skeletonDir) {}
+  ArtPainter painter;
+  anim::AnimationLibrary skeletons;
+};
+
 }  // namespace
 
 Color LaneColor(int lane) {
@@ -851,164 +857,176 @@ int BuildGameArt(Renderer& renderer, const std::string& artDir, const std::strin
   std::vector<Look> looks = ReadLooks(charactersJson);
   int before = static_cast<int>(renderer.atlas().names().size());
   {
-    ArtPainter p(renderer, 1080, 1920);
-    if (!p.ok()) return 0;
+    // Every picture is a recipe drawn the first time it is shown; the painter lives as long as the recipes.
+    auto ctx = std::make_shared<ArtContext>(renderer, skeletonDir);
+    if (!ctx->painter.ok()) return 0;
+    auto add = [&renderer, ctx](const std::string& name, int w, int h, const PictureOptions& options,
+                                std::function<void(ArtPainter&)> draw, float scale = 1.0f) {
+      Sprite s;
+      s.name = name;
+      s.region = {0, 0, std::max(1, int(std::lround(w * scale))), std::max(1, int(std::lround(h * scale)))};
+      options.ApplyTo(s);
+      renderer.atlas().AddRecipe(std::move(s), [ctx, w, h, scale, draw = std::move(draw)]() {
+        ctx->painter.Begin(w, h, scale);
+        draw(ctx->painter);
+        return ctx->painter.Finish();
+      });
+    };
     PictureOptions world;
     world.pixelsPerUnit = kWorldPixelsPerUnit;
     for (int lane = 0; lane < 4; ++lane) {
       std::string n = kLaneNames[lane];
-      p.Begin(160, 160);
-      DrawArrowNote(p, lane, false);
-      p.End("arrow_" + n, world);
-      p.Begin(160, 160);
-      DrawArrowNote(p, lane, true);
-      p.End("arrow_target_" + n, world);
-      p.Begin(240, 240);
-      DrawLaneButton(p, lane, false);
-      p.End("lane_button_" + n);
-      p.Begin(240, 240);
-      DrawLaneButton(p, lane, true);
-      p.End("lane_button_" + n + "_pressed");
+      add("arrow_" + n, 160, 160, world, [=](ArtPainter& p) {
+        DrawArrowNote(p, lane, false);
+      });
+      add("arrow_target_" + n, 160, 160, world, [=](ArtPainter& p) {
+        DrawArrowNote(p, lane, true);
+      });
+      add("lane_button_" + n, 240, 240, {}, [=](ArtPainter& p) {
+        DrawLaneButton(p, lane, false);
+      });
+      add("lane_button_" + n + "_pressed", 240, 240, {}, [=](ArtPainter& p) {
+        DrawLaneButton(p, lane, true);
+      });
       PictureOptions hold = world;
       hold.borderTop = hold.borderBottom = 24;
-      p.Begin(64, 96);
-      DrawHoldBody(p, lane);
-      p.End("hold_body_" + n, hold);
-      p.Begin(256, 256);
-      DrawHitEffect(p, lane);
-      p.End("hit_effect_" + n, world);
+      add("hold_body_" + n, 64, 96, hold, [=](ArtPainter& p) {
+        DrawHoldBody(p, lane);
+      });
+      add("hit_effect_" + n, 256, 256, world, [=](ArtPainter& p) {
+        DrawHitEffect(p, lane);
+      });
     }
     PictureOptions rating;
     rating.pixelsPerUnit = 160;
-    p.Begin(640, 200);
-    DrawRating(p, "MISS", Color::Hex(0xb9b3d6), kViolet, false);
-    p.End("rating_miss", rating);
-    p.Begin(640, 200);
-    DrawRating(p, "GOOD", kCyan, kCyan, false);
-    p.End("rating_good", rating);
-    p.Begin(640, 200);
-    DrawRating(p, "PERFECT", kGold, kPink, true);
-    p.End("rating_perfect", rating);
+    add("rating_miss", 640, 200, rating, [=](ArtPainter& p) {
+      DrawRating(p, "MISS", Color::Hex(0xb9b3d6), kViolet, false);
+    });
+    add("rating_good", 640, 200, rating, [=](ArtPainter& p) {
+      DrawRating(p, "GOOD", kCyan, kCyan, false);
+    });
+    add("rating_perfect", 640, 200, rating, [=](ArtPainter& p) {
+      DrawRating(p, "PERFECT", kGold, kPink, true);
+    });
     for (int g = 1; g <= 6; ++g) {
-      p.Begin(220, 220);
-      DrawGrade(p, g);
-      p.End("grade_" + std::to_string(g));
+      add("grade_" + std::to_string(g), 220, 220, {}, [=](ArtPainter& p) {
+        DrawGrade(p, g);
+      });
     }
-    p.Begin(128, 128);
-    DrawCoin(p);
-    p.End("icon_gold");
-    p.Begin(128, 128);
-    DrawLife(p);
-    p.End("icon_life");
-    p.Begin(128, 128);
-    DrawLock(p);
-    p.End("icon_lock");
-    p.Begin(128, 128);
-    DrawPause(p);
-    p.End("icon_pause");
-    p.Begin(128, 128);
-    DrawSettings(p);
-    p.End("icon_settings");
-    p.Begin(128, 128);
-    DrawClose(p);
-    p.End("icon_close");
-    p.Begin(128, 128);
-    DrawPlay(p);
-    p.End("icon_play");
-    p.Begin(128, 128);
-    DrawBack(p);
-    p.End("icon_back");
+    add("icon_gold", 128, 128, {}, [=](ArtPainter& p) {
+      DrawCoin(p);
+    });
+    add("icon_life", 128, 128, {}, [=](ArtPainter& p) {
+      DrawLife(p);
+    });
+    add("icon_lock", 128, 128, {}, [=](ArtPainter& p) {
+      DrawLock(p);
+    });
+    add("icon_pause", 128, 128, {}, [=](ArtPainter& p) {
+      DrawPause(p);
+    });
+    add("icon_settings", 128, 128, {}, [=](ArtPainter& p) {
+      DrawSettings(p);
+    });
+    add("icon_close", 128, 128, {}, [=](ArtPainter& p) {
+      DrawClose(p);
+    });
+    add("icon_play", 128, 128, {}, [=](ArtPainter& p) {
+      DrawPlay(p);
+    });
+    add("icon_back", 128, 128, {}, [=](ArtPainter& p) {
+      DrawBack(p);
+    });
     const char* counts[4][2] = {{"count_three", "3"}, {"count_two", "2"}, {"count_one", "1"}, {"count_go", "GO!"}};
     const Color countColors[4] = {kPink, kCyan, kLime, kGold};
     for (int i = 0; i < 4; ++i) {
-      p.Begin(420, 420);
-      DrawCountdown(p, counts[i][1], countColors[i]);
-      p.End(counts[i][0]);
+      add(counts[i][0], 420, 420, {}, [=](ArtPainter& p) {
+        DrawCountdown(p, counts[i][1], countColors[i]);
+      });
     }
-    p.Begin(128, 128);
-    DrawStar(p, true);
-    p.End("star_on");
-    p.Begin(128, 128);
-    DrawStar(p, false);
-    p.End("star_off");
-    p.Begin(200, 100);
-    DrawToggle(p, true);
-    p.End("toggle_on");
-    p.Begin(200, 100);
-    DrawToggle(p, false);
-    p.End("toggle_off");
-    p.Begin(840, 840);
-    DrawWheel(p);
-    p.End("wheel");
+    add("star_on", 128, 128, {}, [=](ArtPainter& p) {
+      DrawStar(p, true);
+    });
+    add("star_off", 128, 128, {}, [=](ArtPainter& p) {
+      DrawStar(p, false);
+    });
+    add("toggle_on", 200, 100, {}, [=](ArtPainter& p) {
+      DrawToggle(p, true);
+    });
+    add("toggle_off", 200, 100, {}, [=](ArtPainter& p) {
+      DrawToggle(p, false);
+    });
+    add("wheel", 840, 840, {}, [=](ArtPainter& p) {
+      DrawWheel(p);
+    });
     PictureOptions pointer;
     pointer.pivot = {0.5f, 0.1f};
-    p.Begin(120, 150);
-    DrawWheelPointer(p);
-    p.End("wheel_pointer", pointer);
+    add("wheel_pointer", 120, 150, pointer, [=](ArtPainter& p) {
+      DrawWheelPointer(p);
+    });
     for (int week = 0; week < 17; ++week) {
-      p.Begin(480, 300);
-      DrawWeekCover(p, week);
-      p.End("week_cover_" + std::to_string(week));
+      add("week_cover_" + std::to_string(week), 480, 300, {}, [=](ArtPainter& p) {
+        DrawWeekCover(p, week);
+      });
     }
     // Backgrounds are soft: half-size textures stretched to the screen look the same and draw 4× faster.
     PictureOptions background;
     background.pixelsPerUnit = 96;  // 540 × 960 pixels = the camera's 5.625 × 10 world units
-    p.Begin(1080, 1920, 0.5f);
-    DrawStageBackground(p, 265, 0, true);
-    p.End("bg_menu", background);
+    add("bg_menu", 1080, 1920, background, [=](ArtPainter& p) {
+      DrawStageBackground(p, 265, 0, true);
+    }, 0.5f);
     const float stageHues[6] = {265, 300, 200, 330, 160, 20};
     for (int i = 0; i < 6; ++i) {
-      p.Begin(1080, 1920, 0.5f);
-      DrawStageBackground(p, stageHues[i], i + 1, false);
-      p.End("bg_stage_" + std::to_string(i), background);
+      add("bg_stage_" + std::to_string(i), 1080, 1920, background, [=](ArtPainter& p) {
+        DrawStageBackground(p, stageHues[i], i + 1, false);
+      }, 0.5f);
     }
-    anim::AnimationLibrary skeletons(skeletonDir);
     for (const Look& look : looks) {
-      p.Begin(384, 384);
-      std::shared_ptr<const anim::SkeletonData> data =
-          look.skeleton.empty() ? nullptr : skeletons.Skeleton(look.skeleton);
-      if (data) DrawSkeletonAvatar(p, data);
-      else DrawFigure(p, look);
-      p.End(look.avatar);
+      add(look.avatar, 384, 384, {}, [look, ctx](ArtPainter& p) {
+        std::shared_ptr<const anim::SkeletonData> data =
+            look.skeleton.empty() ? nullptr : ctx->skeletons.Skeleton(look.skeleton);
+        if (data) DrawSkeletonAvatar(p, data);
+        else DrawFigure(p, look);
+      });
     }
     PictureOptions sliced;
     sliced.Slice(48);
-    p.Begin(160, 160);
-    DrawPanel(p, Color::Hex(0x3b2d7a), Color::Hex(0x251b52), Color::White().WithAlpha(0.25f));
-    p.End("panel", sliced);
-    p.Begin(160, 160);
-    DrawPanel(p, Color::Hex(0x1f1840), Color::Hex(0x15102c), Color::White().WithAlpha(0.12f));
-    p.End("panel_dark", sliced);
-    p.Begin(160, 160);
-    DrawPanel(p, Color::Hex(0xfff8ec), Color::Hex(0xf1e2c8), Color::Hex(0xd9c4a0));
-    p.End("panel_light", sliced);
+    add("panel", 160, 160, sliced, [=](ArtPainter& p) {
+      DrawPanel(p, Color::Hex(0x3b2d7a), Color::Hex(0x251b52), Color::White().WithAlpha(0.25f));
+    });
+    add("panel_dark", 160, 160, sliced, [=](ArtPainter& p) {
+      DrawPanel(p, Color::Hex(0x1f1840), Color::Hex(0x15102c), Color::White().WithAlpha(0.12f));
+    });
+    add("panel_light", 160, 160, sliced, [=](ArtPainter& p) {
+      DrawPanel(p, Color::Hex(0xfff8ec), Color::Hex(0xf1e2c8), Color::Hex(0xd9c4a0));
+    });
     PictureOptions button;
     button.Slice(40);
     const std::pair<const char*, Color> buttons[5] = {{"button_green", kLime}, {"button_blue", kCyan},
                                                       {"button_red", kRed},     {"button_yellow", kGold},
                                                       {"button_grey", Color::Hex(0x8c86a8)}};
     for (const auto& [name, color] : buttons) {
-      p.Begin(160, 110);
-      DrawButton(p, color);
-      p.End(name, button);
+      add(name, 160, 110, button, [=](ArtPainter& p) {
+        DrawButton(p, color);
+      });
     }
-    p.Begin(64, 64);
-    DrawBadge(p);
-    p.End("badge");
+    add("badge", 64, 64, {}, [=](ArtPainter& p) {
+      DrawBadge(p);
+    });
     PictureOptions bar;
     bar.borderLeft = bar.borderRight = 24;
-    p.Begin(480, 48);
-    DrawProgress(p, false);
-    p.End("progress_back", bar);
-    p.Begin(480, 48);
-    DrawProgress(p, true);
-    p.End("progress_fill", bar);
-    p.Begin(8, 8);
-    p.RoundRect({0, 0, 8, 8}, 0, Color::White());
-    p.End("white");
-    p.Begin(128, 128);
-    p.Glow(p.center(), 64, Color::White());
-    p.End("circle_soft");
+    add("progress_back", 480, 48, bar, [=](ArtPainter& p) {
+      DrawProgress(p, false);
+    });
+    add("progress_fill", 480, 48, bar, [=](ArtPainter& p) {
+      DrawProgress(p, true);
+    });
+    add("white", 8, 8, {}, [=](ArtPainter& p) {
+      p.RoundRect({0, 0, 8, 8}, 0, Color::White());
+    });
+    add("circle_soft", 128, 128, {}, [=](ArtPainter& p) {
+      p.Glow(p.center(), 64, Color::White());
+    });
   }
   LoadOverrides(renderer, artDir);
   return static_cast<int>(renderer.atlas().names().size()) - before;

@@ -42,7 +42,7 @@ TEST_F(GameArtTest, EveryPictureTheGameAsksForIsDrawn) {
     const Sprite* s = renderer.atlas().Find(n);
     ASSERT_NE(s, nullptr) << n;
     EXPECT_GT(s->nativeSize().x, 0) << n;
-    EXPECT_NE(s->texture, nullptr) << n;
+    EXPECT_NE(renderer.atlas().Texture(*s), nullptr) << n;  // drawn on first use
   }
   // One avatar per character of the catalogue.
   EXPECT_NE(renderer.atlas().Find("avatar_dottie"), nullptr);

@@ -114,3 +114,40 @@ TEST_F(RenderTest, SpriteRendererDrawsAtItsObjectInWorldSpace) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RenderTest, RecipesAreDrawnOnFirstUseAndOnlyOnce) {
+  int made = 0;
+  Sprite lazy;
+  lazy.name = "lazy";
+  lazy.region = {0, 0, 4, 4};
+  const Sprite* s = renderer.atlas().AddRecipe(lazy, [this, &made]() {
+    ++made;
+    SDL_Surface* surf = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_FillRect(surf, nullptr, SDL_MapRGBA(surf->format, 255, 0, 0, 255));
+    TexturePtr t = renderer.CreateTexture(surf);
+    SDL_FreeSurface(surf);
+    return t;
+  });
+  EXPECT_EQ(s->nativeSize(), Vec2(4, 4));  // known before it is drawn
+  EXPECT_EQ(made, 0);
+  renderer.Clear(Color::Black());
+  renderer.DrawSprite(*s, Affine2D{1, 0, 0, -1, 0, float(kHeight)}, {0, 0, 90, 160});
+  renderer.DrawSprite(*s, Affine2D{1, 0, 0, -1, 0, float(kHeight)}, {0, 0, 90, 160});
+  EXPECT_EQ(made, 1);
+  EXPECT_TRUE(Near(Pixel(45, 80), Color(1, 0, 0, 1)));
+
+  int failures = 0;
+  Sprite broken;
+  broken.name = "broken";
+  broken.region = {0, 0, 4, 4};
+  const Sprite* b = renderer.atlas().AddRecipe(broken, [&failures]() {
+    ++failures;
+    return TexturePtr();
+  });
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(renderer.atlas().Texture(*b), nullptr);
+  EXPECT_EQ(failures, 1);
+}
+
+}  // namespace
