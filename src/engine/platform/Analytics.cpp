@@ -62,6 +62,7 @@ AnalyticsPlatform* g_analytics = nullptr;
 
 AnalyticsPlatform& Analytics() { return g_analytics ? *g_analytics : g_memoryAnalytics; }
 void SetAnalytics(AnalyticsPlatform* analytics) { g_analytics = analytics; }
+AnalyticsPlatform* InstalledAnalytics() { return g_analytics; }
 
 }  // namespace platform
 

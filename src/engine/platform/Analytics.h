@@ -132,6 +132,8 @@ namespace platform {
 [[nodiscard]] AnalyticsPlatform& Analytics();
 // Not owned; nullptr goes back to the stand-in. The caller keeps it alive while installed.
 void SetAnalytics(AnalyticsPlatform* analytics);
+// What SetAnalytics installed; nullptr while the stand-in serves.
+[[nodiscard]] AnalyticsPlatform* InstalledAnalytics();
 
 }  // namespace platform
 

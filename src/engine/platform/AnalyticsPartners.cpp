@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "engine/object/Log.h"
+#include "engine/platform/Analytics.h"
 
 // Build settings (cmake -DLANEBEAT_ATTRIBUTION_DEV_KEY=...); empty unless the build sets them.
 #ifndef LANEBEAT_ATTRIBUTION_DEV_KEY
@@ -81,6 +82,20 @@ SocialSdk& Social() { return g_social ? *g_social : g_loggingSocial; }
 AttributionService& Attribution() { return g_attribution ? *g_attribution : g_loggingAttribution; }
 void SetSocial(SocialSdk* social) { g_social = social; }
 void SetAttribution(AttributionService* attribution) { g_attribution = attribution; }
+
+ScopedAnalyticsServices::ScopedAnalyticsServices(AnalyticsPlatform* analytics, SocialSdk* social,
+                                                 AttributionService* attribution)
+    : analytics_(InstalledAnalytics()), social_(g_social), attribution_(g_attribution) {
+  SetAnalytics(analytics);
+  g_social = social;
+  g_attribution = attribution;
+}
+
+ScopedAnalyticsServices::~ScopedAnalyticsServices() {
+  SetAnalytics(analytics_);
+  g_social = social_;
+  g_attribution = attribution_;
+}
 
 }  // namespace platform
 

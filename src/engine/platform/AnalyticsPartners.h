@@ -12,6 +12,8 @@
 
 namespace engine {
 
+class AnalyticsPlatform;
+
 class SocialSdk {
  public:
   virtual ~SocialSdk() = default;
@@ -77,6 +79,21 @@ namespace platform {
 // Not owned; nullptr goes back to the stand-in. The caller keeps the service alive while installed.
 void SetSocial(SocialSdk* social);
 void SetAttribution(AttributionService* attribution);
+
+// Installs the analytics platform and its two partners for a scope (nullptr: the stand-in) and puts the previous
+// ones back after it.
+class ScopedAnalyticsServices {
+ public:
+  ScopedAnalyticsServices(AnalyticsPlatform* analytics, SocialSdk* social, AttributionService* attribution);
+  ~ScopedAnalyticsServices();
+  ScopedAnalyticsServices(const ScopedAnalyticsServices&) = delete;
+  ScopedAnalyticsServices& operator=(const ScopedAnalyticsServices&) = delete;
+
+ private:
+  AnalyticsPlatform* analytics_;
+  SocialSdk* social_;
+  AttributionService* attribution_;
+};
 
 }  // namespace platform
 
