@@ -7,7 +7,14 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "app/ScriptRunner.h"
+#include "engine/audio/AudioDevice.h"
+#include "engine/canvas/EventSystem.h"
+#include "engine/input/Input.h"
 #include "engine/object/Engine.h"
+#include "engine/platform/Haptics.h"
+#include "engine/render/Renderer.h"
+#include "gameplay/Autoplay.h"
 #include "engine/object/Log.h"
 #include "engine/platform/AtomicFile.h"
 #include "engine/platform/Platform.h"
@@ -68,10 +75,45 @@ bool ParseGameRunOptions(const std::vector<std::string>& args, GameRunOptions& o
       }
       o.fixedDt = float(number);
       o.fixedDtGiven = true;
+    } else if (a == "--script") {
+      if (!value(o.script)) return false;
+    } else if (a == "--autoplay") {
+      o.autoplay = true;
+    } else if (a == "--mode") {
+      if (!value(o.mode)) return false;
+      if (o.mode != "free" && o.mode != "story" && o.mode != "endless") {
+        error = "--mode wants free, story or endless, not '" + o.mode + "'";
+        return false;
+      }
+    } else if (a == "--song" || a == "--week") {
+      if (!value(v)) return false;
+      if (!ParseNumber(v, number) || number < 0 || number != double(int(number))) {
+        error = a + " wants a whole number (the value in the catalogue), not '" + v + "'";
+        return false;
+      }
+      (a == "--song" ? o.song : o.week) = int(number);
+    } else if (a == "--diff") {
+      if (!value(o.diff)) return false;
+      if (o.diff != "easy" && o.diff != "normal" && o.diff != "hard") {
+        error = "--diff wants easy, normal or hard, not '" + o.diff + "'";
+        return false;
+      }
+    } else if (a == "--window") {
+      if (!value(v)) return false;
+      if (!engine::ParseWindowSize(v, o.windowWidth, o.windowHeight)) {
+        error = "--window wants WIDTHxHEIGHT such as 540x960, not '" + v + "'";
+        return false;
+      }
+    } else if (a == "--fullscreen") {
+      o.fullscreen = true;
     } else {
       error = "unknown option '" + a + "' (try --help)";
       return false;
     }
+  }
+  if ((o.song >= 0 || o.week >= 0 || !o.diff.empty()) && o.mode.empty()) {
+    error = "--song, --week and --diff go with --mode";
+    return false;
   }
   if (o.frames >= 0 && o.seconds >= 0) {
     error = "give --frames or --seconds, not both";
@@ -112,6 +154,13 @@ int RunGame(const std::vector<std::string>& args) {
   engine::DesktopReachability reachability(options.offline);
   engine::platform::ScopedServices services(&store, &clock, &notifications, &reachability);
 
+  ScriptRunner script;
+  if (!options.script.empty() && !script.Load(options.script)) {
+    std::fprintf(stderr, "lanebeat: %s\n", script.message().c_str());
+    return 1;
+  }
+  Autoplay::requested = options.autoplay;
+
   engine::Engine engine;
   engine::SceneManager sceneManager(engine);
   scenes::RegisterBuildList(sceneManager);
@@ -124,6 +173,13 @@ int RunGame(const std::vector<std::string>& args) {
     if (!windowed) engine::log::Warning("lanebeat: no window is available in this build yet; running headless");
   }
   if (!windowed && GameRunSeams::setupHeadless) GameRunSeams::setupHeadless(engine, options);
+  // Taps reach the interface through the event system; it reads the input system the seams made.
+  engine::EventSystem events(engine::Input::Current());
+  std::unique_ptr<engine::AudioDevice> audioDevice = engine::MakeAudioDevice(!windowed);
+  engine.AddSystem(audioDevice.get());
+  engine::SdlHaptics haptics;
+  engine::platform::SetHaptics(&haptics);
+  engine.AddSystem(&haptics);
 
   sceneManager.LoadScene(0);
 
@@ -132,8 +188,9 @@ int RunGame(const std::vector<std::string>& args) {
   int64_t frameLimit = -1;
   if (options.frames >= 0) frameLimit = options.frames;
   else if (options.seconds >= 0 && fixedStep) frameLimit = int64_t(options.seconds / options.fixedDt + 0.5);
-  else if (!windowed) frameLimit = 60;
+  else if (!windowed && options.script.empty()) frameLimit = 60;
 
+  int exitCode = 0;
   using Clock = std::chrono::steady_clock;
   const auto startReal = Clock::now();
   auto last = startReal;
@@ -145,6 +202,15 @@ int RunGame(const std::vector<std::string>& args) {
       last = now;
       if (options.seconds >= 0 && std::chrono::duration<double>(now - startReal).count() >= options.seconds) break;
     }
+    if (!options.script.empty()) {
+      script.Step();
+      if (script.failed()) {
+        engine::log::Error("lanebeat: " + script.message());
+        exitCode = 1;
+        break;
+      }
+      if (script.finished()) break;
+    }
     engine.RunFrame(dt);
     if (GameRunSeams::afterFrame && !GameRunSeams::afterFrame(engine)) break;
     if (engine.quitRequested()) break;
@@ -152,8 +218,11 @@ int RunGame(const std::vector<std::string>& args) {
   engine.SendApplicationQuit();
   engine::log::Info("lanebeat: " + std::to_string(engine::Time::frameCount) + " frames, " +
                     std::to_string(engine::Time::time) + " s of game time");
+  engine.RemoveSystem(&haptics);
+  engine::platform::SetHaptics(nullptr);
+  engine.RemoveSystem(audioDevice.get());
   engine::log::SetFile("");
-  return 0;
+  return exitCode;
 }
 
 }  // namespace app

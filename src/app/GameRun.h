@@ -20,6 +20,15 @@ struct GameRunOptions {
   float fixedDt = 1.0f / 60;
   bool fixedDtGiven = false;
   std::string logFile;  // empty: DATA_DIR/lanebeat.log
+  std::string script;   // --script FILE
+  bool autoplay = false;
+  // --mode/--song/--week/--diff: start that game at once, as the menus would. Empty mode: the menus.
+  std::string mode;
+  int song = -1;
+  int week = -1;
+  std::string diff;
+  int windowWidth = 540, windowHeight = 960;
+  bool fullscreen = false;
 };
 
 // False with `error` for an option it does not know or a value that is missing or wrong.
