@@ -56,7 +56,8 @@ void BM_DrawBusyField(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawBusyField)->Unit(benchmark::kMillisecond);
 
-void BM_BuildGameArt(benchmark::State& state) {
+// Registering the art is cheap (pictures are recipes); drawing every one of them is the real cost.
+void BM_DrawAllArt(benchmark::State& state) {
   Engine engine;
   Renderer renderer;
   RendererConfig config;
@@ -68,8 +69,9 @@ void BM_BuildGameArt(benchmark::State& state) {
   for (auto _ : state) {
     renderer.atlas().Clear();
     benchmark::DoNotOptimize(art::BuildGameArt(renderer));
+    renderer.atlas().RealiseAll();
   }
 }
-BENCHMARK(BM_BuildGameArt)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_DrawAllArt)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

@@ -393,6 +393,27 @@ void Renderer::FillShape(const std::vector<Vec2>& outline, const Affine2D& toScr
 
 void Renderer::DrawQuad(SDL_Texture* texture, const Affine2D& toScreen, Vec2 p0, Vec2 p1, Vec2 uv0, Vec2 uv1,
                         Color tint) {
+  // The software renderer fills textured triangles pixel by pixel; an unrotated quad goes through its
+  // stretch blitter instead, which is many times faster and looks the same.
+  if (softwareRenderer_ && texture && std::fabs(toScreen.b) < 1e-6f && std::fabs(toScreen.c) < 1e-6f) {
+    Vec2 s0 = toScreen.Apply(p0), s1 = toScreen.Apply(p1);
+    int tw = 0, th = 0;
+    SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+    SDL_Rect src{int(std::lround(std::min(uv0.x, uv1.x) * tw)), int(std::lround(std::min(uv0.y, uv1.y) * th)),
+                 int(std::lround(std::fabs(uv1.x - uv0.x) * tw)), int(std::lround(std::fabs(uv1.y - uv0.y) * th))};
+    SDL_FRect dst{std::min(s0.x, s1.x), std::min(s0.y, s1.y), std::fabs(s1.x - s0.x), std::fabs(s1.y - s0.y)};
+    if (src.w <= 0 || src.h <= 0 || dst.w <= 0 || dst.h <= 0) return;
+    int flip = SDL_FLIP_NONE;
+    if ((s1.x > s0.x) != (uv1.x > uv0.x)) flip |= SDL_FLIP_HORIZONTAL;
+    if ((s1.y < s0.y) != (uv1.y < uv0.y)) flip |= SDL_FLIP_VERTICAL;
+    SDL_Color k = ToSDLColor(tint);
+    SDL_SetTextureColorMod(texture, k.r, k.g, k.b);
+    SDL_SetTextureAlphaMod(texture, k.a);
+    SDL_RenderCopyExF(renderer_, texture, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
+    return;
+  }
   Mesh& m = Scratch();
   int a = m.AddVertex(toScreen.Apply({p0.x, p0.y}), tint, {uv0.x, uv0.y});
   int b = m.AddVertex(toScreen.Apply({p1.x, p0.y}), tint, {uv1.x, uv0.y});
