@@ -55,6 +55,17 @@ class Launches : public ::testing::Test {
     ASSERT_TRUE(GameManager::Instance()->GameInited);
   }
 
+  // The splash scene as start-up alone sees it: without the panel manager that fills the seams itself, so a
+  // test can watch (or leave empty) the seams.
+  struct SplashWithoutPanelManager {
+    std::vector<scenes::SceneContent> saved = scenes::SplashContent();
+    SplashWithoutPanelManager() {
+      auto& content = scenes::SplashContent();
+      std::erase_if(content, [](const scenes::SceneContent& c) { return c.name == "GUIManager"; });
+    }
+    ~SplashWithoutPanelManager() { scenes::SplashContent() = saved; }
+  };
+
   GameData Record() {
     std::string error;
     auto d = GameData::FromJson(store.GetString("GameData"), error);
@@ -66,6 +77,7 @@ class Launches : public ::testing::Test {
 }  // namespace
 
 TEST_F(Launches, StartUpRunsInOrderAndShowsTheMainScreenOnce) {
+  SplashWithoutPanelManager splash;
   engine::Object* overlay = nullptr;
   StartupPanels::guiInit = [&] { steps.push_back(store.HasKey("GameData") ? "init after record" : "init"); };
   StartupPanels::loadingUI = [&] {
@@ -88,6 +100,7 @@ TEST_F(Launches, StartUpRunsInOrderAndShowsTheMainScreenOnce) {
 }
 
 TEST_F(Launches, MissingPanelManagerIsReportedOncePerRequest) {
+  SplashWithoutPanelManager splash;
   Launch();
   ASSERT_EQ(errors.size(), 3u);
   EXPECT_NE(errors[0].find("GUIManager.Init()"), std::string::npos) << errors[0];
