@@ -33,7 +33,9 @@ bool Start(engine::Engine& engine, const GameRunOptions& options, bool headless)
   }
   art::GameRendererOptions ro;
   ro.headless = headless;
-  (void)options;
+  ro.width = options.windowWidth;  // headless: the screenshots' size
+  ro.height = options.windowHeight;
+  ro.fullscreen = options.fullscreen && !headless;
   std::string error;
   g.renderer = art::StartGameRenderer(engine, ro, error);
   if (!g.renderer) {
