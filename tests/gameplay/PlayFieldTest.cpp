@@ -128,13 +128,22 @@ TEST_F(PlayFieldTest, AutoplayPlaysAWholeShippedChartPerfectlyAndWinsFiveSeconds
 
   EventGlobalManager::Instance()->OnStartPlay.Dispatch();
   ASSERT_TRUE(RunUntil([] { return Context::isPlaying; }, 5));
-  bool shot = false;
+  bool shot = false, holdShot = false;
   double overAt = -1;
   const bool won = RunUntil(
       [&] {
         if (!shot && field->Count("move") > playerNotes / 3 && controller->lsObjectMove.size() >= 3) {
           shot = renderer.SaveScreenshot(ScreenshotDir() + "/autoplay_song1_hard.png");
           EXPECT_TRUE(shot);
+        }
+        if (!holdShot && shot) {
+          for (const auto& h : controller->lsObjectMoveAll) {
+            if (h && h->object().activeSelf() && h->isBonusScore && !h->active && h->PositionY() < -3.9f) {
+              holdShot = renderer.SaveScreenshot(ScreenshotDir() + "/autoplay_song1_hard_hold.png");
+              EXPECT_TRUE(holdShot);
+              break;
+            }
+          }
         }
         if (overAt < 0 && !controller->enable && controller->index >= int(chart.notes.size())) overAt = engine::Time::time;
         return field->Count("win") > 0;
