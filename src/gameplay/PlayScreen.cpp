@@ -1,0 +1,397 @@
+#include "gameplay/PlayScreen.h"
+
+#include <algorithm>
+#include <string>
+
+#include "audio/AudioAssistant.h"
+#include "content/ConfigManager.h"
+#include "core/Context.h"
+#include "core/Database.h"
+#include "core/EventGlobalManager.h"
+#include "core/GameConst.h"
+#include "core/GameManager.h"
+#include "core/SimplePool.h"
+#include "engine/anim/AnimationLibrary.h"
+#include "engine/anim/Animator.h"
+#include "engine/anim/SkeletonAnimation.h"
+#include "engine/canvas/Image.h"
+#include "engine/canvas/RectTransform.h"
+#include "engine/canvas/Text.h"
+#include "engine/input/Input.h"
+#include "engine/object/Log.h"
+#include "engine/object/Object.h"
+#include "engine/platform/Haptics.h"
+#include "engine/render/Sprite.h"
+#include "engine/tween/Tween.h"
+#include "gameplay/ObjectPerfect.h"
+#include "screens/PopupPause.h"
+#include "screens/PopupStart.h"
+#include "screens/ScreenLinks.h"
+#include "ui/GUIManager.h"
+#include "util/BWVibrate.h"
+#include "util/Utils.h"
+
+namespace tw = engine::tween;
+
+namespace {
+
+constexpr engine::Vec3 kRatingPosition{0, 3, 0};
+// Count-ups and fills of the score and the progress bar last 0.5 s; a reset writes its value once more after
+// any of them still running has ended, so a count-up started before a restart cannot leave an old score.
+constexpr float kSettleAfterResetSeconds = 0.55f;
+
+GameData* Data() {
+  GameManager* manager = GameManager::Instance();
+  return manager && manager->Data ? manager->Data.get() : nullptr;
+}
+
+void SetActive(engine::Object* o, bool on) {
+  if (o) o->SetActive(on);
+}
+
+std::string HighScoreText(int32_t value) {
+  std::string text(GameConst::HighScore);
+  const size_t at = text.find("{0}");
+  if (at != std::string::npos) text.replace(at, 3, std::to_string(value));
+  return text;
+}
+
+}  // namespace
+
+PlayScreen* PlayScreen::Instance() { return instance_.get(); }
+
+PlayScreen* PlayScreen::Show(bool isReload) {
+  GUIManager* gui = GUIManager::Instance();
+  PlayScreen* screen = gui ? gui->NewPanel<PlayScreen>(UI_PANEL::PlayScreen) : nullptr;
+  if (!screen) return nullptr;
+  instance_ = screen;
+  IPlayField::SetInstance(screen, screen->lifeToken());
+  // The countdown of the song flow shows its pictures through the countdown popup.
+  if (!GameplayHooks::showCountdown) GameplayHooks::showCountdown = [](int type, float duration) {
+    PopupStart::Show(type, duration);
+  };
+  screen->OnAppear(isReload);
+  return screen;
+}
+
+void PlayScreen::OnAppear(bool isReload) {
+  UIPanel::OnAppear(0.0f);
+  Init(isReload);
+}
+
+void PlayScreen::OnDestroy() {
+  IPlayField::ClearInstance(this);
+  UIPanel::OnDestroy();
+}
+
+void PlayScreen::RegisterEvent() {
+  if (engine::Input* input = engine::Input::Current()) input->onPause.AddListener(this, &PlayScreen::OnPauseKey);
+}
+
+void PlayScreen::UnregisterEvent() {
+  if (engine::Input* input = engine::Input::Current()) input->onPause.RemoveAllListenersOf(this);
+}
+
+void PlayScreen::OnPauseKey() {
+  // Escape or Back: the pause button, while the game runs and no popup covers it.
+  GUIManager* gui = GUIManager::Instance();
+  if (!Context::isPlaying || (gui && gui->GetTopPopup())) return;
+  ButtonPause();
+}
+
+void PlayScreen::Init(bool isReload) {
+  if (!objStateClone && objStateTemplate) {
+    if (engine::Object* o = SimplePool::Spawn(*objStateTemplate, kRatingPosition, {}, false)) {
+      objStateClone = o->GetComponent<ObjectPerfect>();
+    }
+  }
+  if (ObjectPerfect* rating = objStateClone.get()) rating->object().SetActive(false);
+
+  GetSongData();
+  InitEnemy();
+  ShowPartner(true);
+
+  if (isReload) {
+    SetProgressNow(0);
+    score = 0;
+    scoreOld = 0;
+    move = 0;
+    perfectCount = 0;
+    enemyNow = -1;
+    if (engine::Text* t = txtScore.get()) {
+      t->text = "0";
+      Utils::ChangeText(t, 0, 0, 0, kSettleAfterResetSeconds);
+    }
+    if (engine::Image* bar = imgProgess.get()) Utils::ChangeImageFill(bar, 0, 0, 0, kSettleAfterResetSeconds);
+  }
+
+  const GameData* data = Data();
+  heart = data ? data->LifeCount : 6;
+  if (engine::Text* t = txtHeart.get()) t->text = std::to_string(heart);
+  isLose = false;
+
+  const bool endless = Context::modePlay == MODE_PLAY::ENDLESS_MODE;
+  SetActive(objProgess.get(), !endless);
+  if (engine::Text* t = txtMaxScore.get()) {
+    t->object().SetActive(endless);
+    if (endless) t->text = HighScoreText(data ? data->EndlessScore : 0);
+  }
+  GetTimeAnim();
+}
+
+void PlayScreen::GetSongData() {
+  const ConfigManager* config = ConfigManager::Instance();
+  if (!config) {
+    currentSong = nullptr;
+    currentEnemy = nullptr;
+    return;
+  }
+  if (Context::modePlay == MODE_PLAY::STORY_MODE) currentWeek = config->GetWeek(Context::selectedWeek);
+  currentSong = config->GetSong(Context::selectedSong);
+  currentEnemy = currentSong && currentSong->ID != KEZ_Song::Tutorial ? currentSong->EnemyData() : nullptr;
+  if (currentSong) ShowBackground(*currentSong);
+}
+
+void PlayScreen::ShowBackground(const SongConfig& song) {
+  engine::Image* bg = Background.get();
+  if (!bg || song.Background.empty()) return;
+  if (const engine::Sprite* picture = engine::SpriteAtlas::Get(song.Background)) {
+    bg->sprite = picture;
+  } else if (engine::SpriteAtlas::Current()) {
+    // A stage without its picture keeps the one it shows rather than going blank.
+    engine::log::Warning("play screen: song '" + song.Name + "' asks for the background '" + song.Background +
+                         "', which the game art lacks; the stage keeps its picture. Add assets/art/" +
+                         song.Background + ".png or draw it with the game art.");
+  }
+}
+
+void PlayScreen::InitEnemy() { ShowEnemy(currentEnemy); }
+
+void PlayScreen::ShowEnemy(const CharacterConfig* character) {
+  SetActive(imgEnemy ? &imgEnemy->object() : nullptr, false);
+  SetActive(skeEnemy ? &skeEnemy->object() : nullptr, false);
+  if (corAnimIdle) {
+    StopRoutine(corAnimIdle);
+    corAnimIdle = 0;
+  }
+  if (!character) {
+    isUseSkeleton = true;
+    return;
+  }
+  if (character->SkeletonData.empty()) {
+    isUseSkeleton = false;
+    engine::Image* picture = imgEnemy.get();
+    if (!picture) return;
+    picture->object().SetActive(true);
+    picture->SetSprite(character->Avatar);
+    engine::anim::Animator* frames = animEnemy.get();
+    if (!frames || !characterLibrary) return;
+    std::shared_ptr<const engine::anim::AnimatorData> data = characterLibrary->Frames(character->AnimData);
+    if (!data) return;
+    if (frames->controller() != data.get()) {
+      // A new controller takes the transform it finds as its rest: give it the layout's, not a pose of the
+      // previous opponent's animation.
+      engine::Transform& tr = picture->object().transform;
+      if (!enemyRest_.recorded) enemyRest_ = {true, tr.localPosition, tr.localEulerAngles, tr.localScale};
+      tr.localPosition = enemyRest_.position;
+      tr.localEulerAngles = enemyRest_.rotation;
+      tr.localScale = enemyRest_.scale;
+      // The offsets of the frame animation are in the data's units: the picture takes the data's size.
+      if (auto* rect = picture->object().GetComponent<engine::RectTransform>()) rect->SetSize(data->size);
+      frames->SetController(data);
+    } else {
+      frames->Play(data->defaultState.empty() ? std::string_view("Idle") : std::string_view(data->defaultState));
+    }
+    return;
+  }
+  isUseSkeleton = true;
+  engine::anim::SkeletonAnimation* figure = skeEnemy.get();
+  if (!figure) return;
+  figure->object().SetActive(true);
+  figure->ClearState();
+  figure->skeletonData = characterLibrary ? characterLibrary->Skeleton(character->SkeletonData) : nullptr;
+  figure->Initialize(true);
+  figure->SetAnimation(0, "idle", true);
+}
+
+void PlayScreen::ShowPartner(bool on) {
+  engine::anim::SkeletonAnimation* partner = skePartner.get();
+  if (!partner) return;
+  partner->object().SetActive(on);
+  if (!on) return;
+  partner->SetAnimation(0, "idle", true);
+  if (!currentSong) return;
+  const auto diff = size_t(Context::selectedDiff);
+  if (diff < currentSong->Datas.size()) {
+    partner->timeScale = std::max(1.0f, currentSong->Datas[diff].SongData.song.bpm / kPartnerBeatBpm);
+  }
+}
+
+void PlayScreen::GetTimeAnim() {
+  if (isUseSkeleton) return;
+  const engine::anim::Animator* frames = animEnemy.get();
+  if (!frames) return;
+  const float length = frames->ClipLength("Up");
+  if (length >= 0) timeMin = length;
+}
+
+void PlayScreen::ChangeEnemy() {
+  GetSongData();
+  InitEnemy();
+  GetTimeAnim();
+}
+
+void PlayScreen::ChangeEnemyEndless(int indexSong) {
+  // An endless run goes through the whole catalogue: each song brings its own opponent and stage. The
+  // tutorial song that starts the run shows its catalogue opponent too, since in endless mode the opponent's
+  // notes are sung by the opponent, never by the partner.
+  const ConfigManager* config = ConfigManager::Instance();
+  if (!config || indexSong < 0 || size_t(indexSong) >= config->Songs.size()) return;
+  const SongConfig& song = config->Songs[size_t(indexSong)];
+  currentSong = &song;
+  ShowBackground(song);
+  ShowPartner(true);
+  if (int32_t(song.Enemy) == enemyNow) return;
+  enemyNow = int32_t(song.Enemy);
+  currentEnemy = config->GetCharacter(song.Enemy);
+  ShowEnemy(currentEnemy);
+  GetTimeAnim();
+}
+
+void PlayScreen::Sing(engine::anim::SkeletonAnimation* figure, std::string_view name, float time) {
+  if (!figure) return;
+  figure->SetAnimation(0, name, true);
+  figure->AddAnimation(0, "idle", true, time);
+}
+
+void PlayScreen::SetProgressNow(float value) {
+  if (engine::Image* bar = imgProgess.get()) bar->SetFillAmount(value);
+}
+
+void PlayScreen::OnAddMove(int anim, float time) {
+  ++move;
+  if (Context::modePlay != MODE_PLAY::ENDLESS_MODE) {
+    if (engine::Image* bar = imgProgess.get()) {
+      Utils::ChangeImageFill(bar, bar->fillAmount, float(move) / float(std::max(1, maxMove)), kFillSeconds, 0);
+    }
+  }
+  Sing(skePlayer.get(), SkeletonSingName(anim), time);
+}
+
+void PlayScreen::OnMiss() {
+  ++move;
+  if (Context::modePlay != MODE_PLAY::ENDLESS_MODE) SetProgressNow(float(move) / float(std::max(1, maxMove)));
+  OnAddScore(kScoreMiss);
+  if (engine::anim::SkeletonAnimation* player = skePlayer.get()) {
+    player->SetAnimation(0, "sad", false);
+    player->AddAnimation(0, "idle", true, 0);
+  }
+  --heart;
+  if (engine::Text* t = txtHeart.get()) t->text = std::to_string(std::max(0, heart));
+  if (heart <= 0 && !isLose) {
+    isLose = true;
+    if (EventGlobalManager* events = EventGlobalManager::Instance()) events->OnEndPlay.Dispatch(true);
+    ScreenLinks::LoseScreen();
+    if (Context::modePlay == MODE_PLAY::ENDLESS_MODE) Database::SaveData();
+  }
+}
+
+void PlayScreen::OnAddScore(int sc) {
+  if (engine::anim::SkeletonAnimation* burst = skeEffectScore.get()) {
+    burst->SetAnimation(0, "action", false);
+    burst->AddAnimation(0, "idle", true, 0);
+  }
+  if (EventGlobalManager* events = EventGlobalManager::Instance()) events->OnActiveEffectScore.Dispatch();
+
+  int state = -1;
+  if (sc == kScorePerfect) {
+    ++perfectCount;
+    state = 2;
+  } else if (sc == kScoreGood) {
+    state = 1;
+  } else if (sc == kScoreMiss) {
+    state = 0;
+  }
+  if (state >= 0) {
+    if (ObjectPerfect* rating = objStateClone.get()) rating->Setup(state);
+  }
+
+  const GameData* data = Data();
+  if (data && data->Haptic) {
+    const engine::HapticType type = sc == kScoreMiss ? engine::HapticType::Failure : engine::HapticType::LightImpact;
+    StartRoutine(Context::IECallback(kHapticDelaySeconds, [type] { BWVibrate::Haptic(type); }));
+  }
+
+  // The tutorial keeps its score on misses, and so does endless mode, which plays with the tutorial selected.
+  if (sc < 0 && Context::selectedSong == KEZ_Song::Tutorial) return;
+
+  scoreOld = score;
+  score = std::max(0, score + sc);
+  if (engine::Text* t = txtScore.get()) Utils::ChangeText(t, scoreOld, score, kCountSeconds, 0);
+
+  if (Context::modePlay == MODE_PLAY::ENDLESS_MODE) {
+    GameManager* manager = GameManager::Instance();
+    if (manager && manager->Data && score > manager->Data->EndlessScore) {
+      manager->Data->EndlessScore = score;
+      if (engine::Text* t = txtMaxScore.get()) t->text = HighScoreText(score);
+    }
+  }
+}
+
+void PlayScreen::OnEnemyHit(int anim, float time) {
+  const bool tutorial = Context::selectedSong == KEZ_Song::Tutorial;
+  const bool endless = Context::modePlay == MODE_PLAY::ENDLESS_MODE;
+  // Endless mode plays with the tutorial selected but shows real opponents, pictures ones included.
+  const bool frameNames = !isUseSkeleton && (!tutorial || endless);
+  const std::string_view name = frameNames ? FrameSingName(anim) : SkeletonSingName(anim);
+
+  if (tutorial && !endless) {
+    Sing(skePartner.get(), name, time);
+  } else if (isUseSkeleton) {
+    Sing(skeEnemy.get(), name, time);
+  } else if (engine::anim::Animator* frames = animEnemy.get()) {
+    frames->Play(name);
+    if (corAnimIdle) StopRoutine(corAnimIdle);
+    corAnimIdle = StartRoutine(AnimIdle(std::max(timeMin, time)));
+  }
+  if (currentSong && currentSong->EnemyShakeCamera) Shake();
+}
+
+engine::Routine PlayScreen::AnimIdle(float waitSeconds) {
+  co_await engine::WaitSeconds(waitSeconds);
+  corAnimIdle = 0;
+  if (engine::anim::Animator* frames = animEnemy.get()) frames->Play("Idle");
+}
+
+void PlayScreen::Shake() {
+  engine::Image* bg = Background.get();
+  if (!bg) return;
+  engine::Object& o = bg->object();
+  tw::Kill(&o.transform, false);
+  o.transform.localScale = engine::Vec3::One();
+  engine::Handle<engine::Object> target(&o);
+  tw::PunchScale(o, {kShakeStrength, kShakeStrength, kShakeStrength}, kShakeSeconds, 0, 0.01f).OnComplete([target] {
+    if (target) target->transform.localScale = engine::Vec3::One();
+  });
+}
+
+void PlayScreen::OnWin() {
+  if (isLose) return;
+  ScreenLinks::WinScreen(score, PerfectFraction());
+}
+
+float PlayScreen::PerfectFraction() const { return float(perfectCount) / float(std::max(1, maxMove)); }
+
+void PlayScreen::ButtonPause() {
+  AudioAssistant::Shot(TYPE_SOUND::TOUCH);
+  if (AudioAssistant* audio = AudioAssistant::instance()) audio->PauseGame();
+  Context::isPlaying = false;
+  PopupPause::Show();
+  if (EventGlobalManager* events = EventGlobalManager::Instance()) events->OnActiveTarget.Dispatch(false);
+}
+
+std::string_view PlayScreen::SkeletonSingName(int anim) {
+  return kSkeletonSing[size_t(anim >= 0 && anim < 4 ? anim : 0)];
+}
+
+std::string_view PlayScreen::FrameSingName(int anim) { return kFrameSing[size_t(anim >= 0 && anim < 4 ? anim : 0)]; }

@@ -1,0 +1,39 @@
+#include "screens/StorePage.h"
+
+#include <SDL.h>
+
+#include <cstdlib>
+
+#include "engine/object/Log.h"
+
+namespace {
+
+UrlOpener*& installed() {
+  static UrlOpener* opener = nullptr;
+  return opener;
+}
+
+}  // namespace
+
+bool SdlUrlOpener::Open(const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; }
+
+std::string StorePage::Url() {
+  if (const char* url = std::getenv(kUrlVariable); url && *url) return url;
+  return kDefaultUrl;
+}
+
+UrlOpener& StorePage::Opener() {
+  static SdlUrlOpener sdl;
+  UrlOpener* opener = installed();
+  return opener ? *opener : sdl;
+}
+
+void StorePage::SetOpener(UrlOpener* opener) { installed() = opener; }
+
+bool StorePage::Open() {
+  const std::string url = Url();
+  if (Opener().Open(url)) return true;
+  engine::log::Error("store page: could not open " + url + " (" + SDL_GetError() +
+                     "); set " + kUrlVariable + " to an address this device can open");
+  return false;
+}
