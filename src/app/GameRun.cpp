@@ -15,6 +15,7 @@
 #include "engine/platform/Haptics.h"
 #include "engine/render/Renderer.h"
 #include "gameplay/Autoplay.h"
+#include "gameplay/QuickStart.h"
 #include "engine/object/Log.h"
 #include "engine/platform/AtomicFile.h"
 #include "engine/platform/Platform.h"
@@ -160,6 +161,10 @@ int RunGame(const std::vector<std::string>& args) {
     return 1;
   }
   Autoplay::requested = options.autoplay;
+  if (!QuickStart::Parse(options.mode, options.song, options.week, options.diff, error)) {
+    std::fprintf(stderr, "lanebeat: %s\n", error.c_str());
+    return 2;
+  }
 
   engine::Engine engine;
   engine::SceneManager sceneManager(engine);

@@ -91,6 +91,7 @@ TEST_F(PlayFieldTest, FieldObjectsAreNamedAsTheirFieldsAndWiredToTheController) 
     ASSERT_NE(controller->lsEffectObjectMoveDown[size_t(lane)].get(), nullptr);
     EXPECT_EQ(controller->lsEffectObjectMoveDown[size_t(lane)]->object().name, "lsEffectObjectMoveDown" + n);
     ASSERT_NE(controller->objEffectScore[size_t(lane)].get(), nullptr);
+    EXPECT_EQ(&controller->objEffectScore[size_t(lane)]->object(), Find("GameplayController/groupTap/objEffectScore" + n));
     EXPECT_EQ(controller->objEffectScore[size_t(lane)]->object().name, "objEffectScore" + n);
     EXPECT_NE(Find("GameplayController/groupTap/LaneCanvas/OnTouchDown" + n), nullptr);
     EXPECT_FLOAT_EQ(controller->posStart[size_t(lane)].x, scenes::kLaneX[lane]);

@@ -25,6 +25,7 @@
 #include "gameplay/GameplayController.h"
 #include "gameplay/ObjectMove.h"
 #include "gameplay/ObjectPerfect.h"
+#include "gameplay/QuickStart.h"
 #include "gameplay/TextTut.h"
 #include "scenes/SceneContent.h"
 #include "scenes/art/GameArt.h"
@@ -190,7 +191,8 @@ void Build(engine::Scene&) {
     controller->lsButton[size_t(lane)] =
         AddSkeleton(*button, std::string("lane_button_") + kLaneNames[lane], "idle", false, kOrderButton);
 
-    Object* hold = root->AddChild("objEffectScore" + std::to_string(lane));
+    // With the lanes, so that a hold's sparks go when a game ends or pauses.
+    Object* hold = groupTap->AddChild("objEffectScore" + std::to_string(lane));
     hold->transform.localPosition = {x, kTargetLineY, 0};
     auto* sparks = hold->AddComponent<engine::anim::ParticleSystem>();
     auto& s = sparks->settings;
@@ -217,6 +219,7 @@ void Build(engine::Scene&) {
   auto* canvas = canvasObject->AddComponent<engine::Canvas>();
   canvas->SetLayer(engine::DrawLayer::GameplayCanvas);
   engine::Handle<GameplayController> owner(controller);
+  root->AddComponent<QuickStart>();
   auto* autoplay = root->AddComponent<Autoplay>();
   autoplay->controller = owner;
   autoplay->SetEnabled(Autoplay::requested);

@@ -1,0 +1,85 @@
+#include "gameplay/QuickStart.h"
+
+#include "audio/AudioAssistant.h"
+#include "content/ConfigManager.h"
+#include "core/Context.h"
+#include "core/EventGlobalManager.h"
+#include "engine/object/Engine.h"
+#include "engine/object/Log.h"
+#include "engine/object/Time.h"
+#include "gameplay/PlayScreen.h"
+#include "services/AnalyticManager.h"
+#include "ui/GUIManager.h"
+
+bool QuickStart::Parse(const std::string& mode, int song, int week, const std::string& diff, std::string& error) {
+  if (mode.empty()) {
+    requested.reset();
+    return true;
+  }
+  Request r;
+  if (mode == "free") r.mode = MODE_PLAY::FREE_PLAY;
+  else if (mode == "story") r.mode = MODE_PLAY::STORY_MODE;
+  else if (mode == "endless") r.mode = MODE_PLAY::ENDLESS_MODE;
+  else {
+    error = "--mode wants free, story or endless, not '" + mode + "'";
+    return false;
+  }
+  if (diff.empty() || diff == "easy") r.diff = Difficult::EASY;
+  else if (diff == "normal") r.diff = Difficult::NORMAL;
+  else if (diff == "hard") r.diff = Difficult::HARD;
+  else {
+    error = "--diff wants easy, normal or hard, not '" + diff + "'";
+    return false;
+  }
+  r.song = song;
+  r.week = week;
+  requested = r;
+  return true;
+}
+
+void QuickStart::StartGame(const Request& r) {
+  ConfigManager* config = ConfigManager::Instance();
+  Context::modePlay = r.mode;
+  Context::selectedDiff = r.diff;
+  Context::selectedWeek = KEZ_Week(r.week < 0 ? 0 : r.week);
+  switch (r.mode) {
+    case MODE_PLAY::FREE_PLAY: Context::selectedSong = KEZ_Song(r.song < 0 ? 1 : r.song); break;
+    case MODE_PLAY::STORY_MODE: {
+      const WeekConfig* week = config->GetWeek(Context::selectedWeek);
+      if (!week || week->ListSongs.empty()) {
+        engine::log::Error("QuickStart: the catalogue has no week " + std::to_string(int(Context::selectedWeek)) +
+                           " with songs; pass --week with one of its weeks");
+        return;
+      }
+      Context::selectedSong = r.song >= 0 ? KEZ_Song(r.song) : week->ListSongs.front();
+      break;
+    }
+    case MODE_PLAY::ENDLESS_MODE: Context::selectedSong = KEZ_Song::Tutorial; break;
+  }
+  const SongConfig* song = config->GetSong(Context::selectedSong);
+  if (!song) {
+    engine::log::Error("QuickStart: the catalogue has no song " + std::to_string(int(Context::selectedSong)) +
+                       "; pass --song with a song value from assets/catalogue/songs.json");
+    return;
+  }
+  PlayScreen::Show(true);
+  EventGlobalManager::Instance()->OnStartPlay.Dispatch();
+  if (AudioAssistant* audio = AudioAssistant::instance()) audio->StopBackgroundMusic();
+  AnalyticManager::LogPlaySong(song->Name, r.mode, r.diff);
+}
+
+void QuickStart::Update() {
+  if (!requested) {
+    SetEnabled(false);
+    return;
+  }
+  // Start-up shows the main screen once this scene is in; the game goes on top of it.
+  waited_ += engine::Time::unscaledDeltaTime;
+  GUIManager* gui = engine::FindObjectOfType<GUIManager>(true);
+  const bool menusUp = gui && gui->GetCurrentScreen();
+  if (!menusUp && waited_ < kWaitForMenusSeconds) return;
+  const Request r = *requested;
+  requested.reset();
+  SetEnabled(false);
+  StartGame(r);
+}
