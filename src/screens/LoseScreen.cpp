@@ -1,0 +1,87 @@
+#include "screens/LoseScreen.h"
+
+#include "audio/AudioAssistant.h"
+#include "content/Catalogue.h"
+#include "content/ConfigManager.h"
+#include "core/Context.h"
+#include "core/EventGlobalManager.h"
+#include "engine/canvas/Button.h"
+#include "engine/object/Object.h"
+#include "gameplay/PlayScreen.h"
+#include "screens/ScreenLinks.h"
+#include "services/AnalyticManager.h"
+#include "ui/GUIManager.h"
+
+namespace {
+
+// The play screen opens the lose screen through ScreenLinks.
+struct LinkRegistration {
+  LinkRegistration() {
+    ScreenLinks::showLose = [] { LoseScreen::Show(); };
+  }
+};
+const LinkRegistration linkRegistration;
+
+}  // namespace
+
+LoseScreen* LoseScreen::Show() {
+  GUIManager* gui = GUIManager::Instance();
+  LoseScreen* panel = gui ? gui->NewPanel<LoseScreen>(UI_PANEL::LoseScreen) : nullptr;
+  if (!panel) return nullptr;
+  panel->OnAppear();
+  return panel;
+}
+
+void LoseScreen::OnAppear() {
+  UIPanel::OnAppear(0);
+  AudioAssistant::Shot(TYPE_SOUND::GAME_OVER);
+  if (engine::Button* b = btnClose.get()) b->interactable = false;
+  StartRoutine(EnableButtonClose());
+
+  ConfigManager* config = ConfigManager::Instance();
+  switch (Context::modePlay) {
+    case MODE_PLAY::FREE_PLAY:
+      if (const SongConfig* song = config ? config->GetSong(Context::selectedSong) : nullptr) {
+        AnalyticManager::LogLoseSong(ToString(song->ID), MODE_PLAY::FREE_PLAY, Context::selectedDiff);
+      }
+      break;
+    case MODE_PLAY::STORY_MODE:
+      if (const WeekConfig* week = config ? config->GetWeek(Context::selectedWeek) : nullptr) {
+        AnalyticManager::LogLoseSong(ToString(week->ID), MODE_PLAY::STORY_MODE, Context::selectedDiff);
+      }
+      break;
+    default:
+      AnalyticManager::LogEvent(AnalyticManager::EVENT_LOSE_ENDLESS);
+      break;
+  }
+}
+
+engine::Routine LoseScreen::EnableButtonClose() {
+  co_await engine::WaitSeconds(kCloseDelaySeconds);
+  if (object().activeInHierarchy()) {
+    if (engine::Button* b = btnClose.get()) b->interactable = true;
+  }
+}
+
+void LoseScreen::ButtonContinue() {
+  AudioAssistant::Shot(TYPE_SOUND::TOUCH);
+  OnContinueGranted();
+}
+
+void LoseScreen::OnContinueGranted() {
+  PlayScreen::Show(false);
+  if (EventGlobalManager* events = EventGlobalManager::Instance()) events->OnContinue.Dispatch();
+}
+
+void LoseScreen::ButtonReplay() {
+  AudioAssistant::Shot(TYPE_SOUND::TOUCH);
+  PlayScreen::Show(true);
+  if (AudioAssistant* audio = AudioAssistant::instance()) audio->StopGame();
+  if (EventGlobalManager* events = EventGlobalManager::Instance()) events->OnStartPlay.Dispatch();
+}
+
+void LoseScreen::ButtonMainMenu() {
+  AudioAssistant::Shot(TYPE_SOUND::TOUCH);
+  if (AudioAssistant* audio = AudioAssistant::instance()) audio->StopGame();
+  GUIManager::ShowMainScreen();
+}

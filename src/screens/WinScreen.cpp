@@ -1,0 +1,281 @@
+#include "screens/WinScreen.h"
+
+#include <string>
+
+#include "audio/AudioAssistant.h"
+#include "content/Catalogue.h"
+#include "content/ConfigManager.h"
+#include "core/Context.h"
+#include "core/Database.h"
+#include "core/EventGlobalManager.h"
+#include "core/GameManager.h"
+#include "engine/canvas/Button.h"
+#include "engine/canvas/Image.h"
+#include "engine/canvas/Text.h"
+#include "engine/object/Log.h"
+#include "engine/object/Object.h"
+#include "engine/platform/Platform.h"
+#include "gameplay/PlayScreen.h"
+#include "screens/PopupRate.h"
+#include "screens/PopupWarning.h"
+#include "screens/ScreenLinks.h"
+#include "services/AnalyticManager.h"
+#include "ui/GUIManager.h"
+#include "util/Utils.h"
+
+namespace {
+
+GameData* Data() {
+  GameManager* gm = GameManager::Instance();
+  return gm ? gm->Data.get() : nullptr;
+}
+
+// The play screen opens the win screen through ScreenLinks.
+struct LinkRegistration {
+  LinkRegistration() {
+    ScreenLinks::showWin = [](int score, float perfect) { WinScreen::Show(score, perfect); };
+  }
+};
+const LinkRegistration linkRegistration;
+
+// A list entry that must exist; a record that lacks it is reported, not written past.
+int32_t* Entry(std::vector<int32_t>& list, int index, const char* what) {
+  if (index >= 0 && size_t(index) < list.size()) return &list[size_t(index)];
+  engine::log::Error(std::string("WinScreen: the saved record has no entry ") + std::to_string(index) + " in " + what +
+                     " (" + std::to_string(list.size()) + " entries); the result is not stored. Start-up sizes "
+                     "the lists to the catalogue: check that the record was brought up to date.");
+  return nullptr;
+}
+
+}  // namespace
+
+WinScreen* WinScreen::Show(int score, float perfect) {
+  GUIManager* gui = GUIManager::Instance();
+  WinScreen* panel = gui ? gui->NewPanel<WinScreen>(UI_PANEL::WinScreen) : nullptr;
+  if (!panel) return nullptr;
+  panel->OnAppear(score, perfect);
+  return panel;
+}
+
+int WinScreen::GetTypePerfect(float x) {
+  if (x < 0.5f) return 1;
+  if (x < 0.6f) return 2;
+  if (x < 0.7f) return 3;
+  if (x < 0.8f) return 4;
+  if (x < 0.9f) return 5;
+  return 6;
+}
+
+std::vector<int32_t>& WinScreen::ScoreList(GameData& data, MODE_PLAY mode, Difficult diff) {
+  if (mode == MODE_PLAY::FREE_PLAY) {
+    if (diff == Difficult::EASY) return data.ListScoreFreeEasy;
+    if (diff == Difficult::NORMAL) return data.ListScoreFreeNormal;
+    return data.ListScoreFreeHard;
+  }
+  if (diff == Difficult::EASY) return data.ListScoreStoryEasy;
+  if (diff == Difficult::NORMAL) return data.ListScoreStoryNormal;
+  return data.ListScoreStoryHard;
+}
+
+std::vector<int32_t>& WinScreen::PerfectList(GameData& data, MODE_PLAY mode, Difficult diff) {
+  if (mode == MODE_PLAY::FREE_PLAY) {
+    if (diff == Difficult::EASY) return data.ListPerfectFreeEasy;
+    if (diff == Difficult::NORMAL) return data.ListPerfectFreeNormal;
+    return data.ListPerfectFreeHard;
+  }
+  if (diff == Difficult::EASY) return data.ListPerfectStoryEasy;
+  if (diff == Difficult::NORMAL) return data.ListPerfectStoryNormal;
+  return data.ListPerfectStoryHard;
+}
+
+int WinScreen::ResultIndex() {
+  if (Context::modePlay == MODE_PLAY::FREE_PLAY) return int(Context::selectedSong);
+  return int(Context::selectedWeek);
+}
+
+int32_t WinScreen::WinGold(MODE_PLAY mode, const SongConfig* song, const WeekConfig* week, Difficult diff, int score) {
+  const auto rewardOf = [diff](const SongConfig* s) -> int32_t {
+    if (!s || size_t(diff) >= s->Datas.size()) return 0;
+    return s->Datas[size_t(diff)].Reward;
+  };
+  int32_t total = 0;
+  if (mode != MODE_PLAY::FREE_PLAY) {
+    if (week) {
+      for (size_t i = 0; i < week->ListSongs.size(); ++i) {
+        const SongConfig* s = week->GetSongConfig(int(i));
+        if (s && int(s->ID) >= 0) total += rewardOf(s);
+      }
+    }
+  } else {
+    total = rewardOf(song);
+  }
+  return total + score / kScorePerGold;
+}
+
+void WinScreen::OnAppear(int score, float perfect) {
+  UIPanel::OnAppear(0);
+  AudioAssistant::Shot(TYPE_SOUND::WIN);
+  isAddGold = false;
+  if (engine::Text* t = txtScore.get()) t->text = std::to_string(score);
+
+  ConfigManager* config = ConfigManager::Instance();
+  weekConfig = config ? config->GetWeek(Context::selectedWeek) : nullptr;
+  songConfig = config ? config->GetSong(Context::selectedSong) : nullptr;
+
+  const int grade = GetTypePerfect(perfect);
+  GameData* data = Data();
+  if (data) {
+    const int index = ResultIndex();
+    if (int32_t* best = Entry(ScoreList(*data, Context::modePlay, Context::selectedDiff), index, "the score list")) {
+      if (*best < score) *best = score;
+    }
+    if (int32_t* best = Entry(PerfectList(*data, Context::modePlay, Context::selectedDiff), index, "the grade list")) {
+      if (*best < grade) *best = grade;
+    }
+    if (engine::Text* t = txtGoldTotal.get()) t->text = std::to_string(data->Gold);
+  }
+
+  gold = WinGold(Context::modePlay, songConfig, weekConfig, Context::selectedDiff, score);
+  if (engine::Text* t = txtGold.get()) t->text = "+" + std::to_string(gold);
+
+  if (engine::Image* img = imgPerfect.get()) img->SetSprite(sprPerfect[size_t(grade)]);
+  if (engine::Text* t = txtPerfect.get()) t->text = "Perfect:" + std::to_string(int(perfect * 100.0f)) + "%";
+
+  if (engine::Button* b = btnBonus.get()) {
+    b->object().SetActive(true);
+    b->interactable = true;
+  }
+  if (engine::Button* b = btnClose.get()) b->object().SetActive(false);
+  if (cor) StopRoutine(cor);
+  cor = StartRoutine(EnableButtonClose());
+
+  const bool story = Context::modePlay == MODE_PLAY::STORY_MODE;
+  if (engine::Object* next = btnNext.get()) next->SetActive(story);
+  if (story) GetInfoNext();
+
+  if (Context::modePlay == MODE_PLAY::FREE_PLAY) {
+    if (songConfig) AnalyticManager::LogWinSong(ToString(songConfig->ID), MODE_PLAY::FREE_PLAY, Context::selectedDiff);
+  } else if (weekConfig) {
+    AnalyticManager::LogWinSong(ToString(weekConfig->ID), MODE_PLAY::STORY_MODE, Context::selectedDiff);
+  }
+
+  if (data) {
+    data->PlayCount += 1;
+    if (!data->IsShowRate && data->PlayCount >= kRateOnWin) {
+      data->IsShowRate = true;
+      PopupRate::Show();
+    }
+    Database::SaveData();
+  }
+}
+
+engine::Routine WinScreen::EnableButtonClose() {
+  co_await engine::WaitSeconds(kCloseDelaySeconds);
+  if (object().activeInHierarchy()) {
+    if (engine::Button* b = btnClose.get()) b->object().SetActive(true);
+  }
+}
+
+void WinScreen::GetInfoNext() {
+  ConfigManager* config = ConfigManager::Instance();
+  const int weeks = config ? int(config->Weeks.size()) : 0;
+  const int next = int(Context::selectedWeek) + 1 < weeks ? int(Context::selectedWeek) + 1 : 0;
+  bool unlocked = next == 0;
+  if (!unlocked) {
+    unlocked = true;
+    GameData* data = Data();
+    // Week n holds the songs 3n-2, 3n-1 and 3n.
+    for (int song = 3 * next - 2; song <= 3 * next; ++song) {
+      if (!data || song < 0 || size_t(song) >= data->ListUnlockSong.size() || !data->ListUnlockSong[size_t(song)]) {
+        unlocked = false;
+        break;
+      }
+    }
+  }
+  if (engine::Object* lock = imgNextLocked.get()) lock->SetActive(!unlocked);
+  isUnlockNextSong = unlocked;
+  nextWeekCache = next;
+}
+
+void WinScreen::LockButtons() {
+  if (engine::Button* b = btnBonus.get()) b->interactable = false;
+  if (engine::Button* b = btnClose.get()) b->interactable = false;
+}
+
+void WinScreen::BankGold() {
+  GameData* data = Data();
+  if (!data) return;
+  Utils::ChangeText(txtGold.get(), gold, 0, kCountSeconds, 0);
+  Utils::ChangeText(txtGoldTotal.get(), data->Gold, data->Gold + gold, kCountSeconds, 0);
+  data->Gold += gold;
+  Database::SaveData();
+}
+
+void WinScreen::ButtonMainMenu() {
+  AudioAssistant::Shot(TYPE_SOUND::TOUCH);
+  if (!engine::platform::Network().IsReachable()) {
+    PopupWarning::Show(kNoInternet, kWarningSeconds);
+    return;
+  }
+  if (cor) StopRoutine(cor);
+  cor = 0;
+  LockButtons();
+  if (isAddGold) {
+    GUIManager::ShowMainScreen();
+    return;
+  }
+  BankGold();
+  StartRoutine(Context::IECallback(kLeaveDelaySeconds, [] { GUIManager::ShowMainScreen(); }));
+}
+
+void WinScreen::ButtonBonus() {
+  AudioAssistant::Shot(TYPE_SOUND::TOUCH);
+  OnBonus();
+}
+
+void WinScreen::OnBonus() {
+  if (cor) StopRoutine(cor);
+  cor = 0;
+  isAddGold = true;
+  if (engine::Button* b = btnBonus.get()) b->object().SetActive(false);
+  gold *= kBonusFactor;
+  GameData* data = Data();
+  if (data) {
+    Utils::ChangeText(txtGold.get(), gold, 0, kCountSeconds, 0);
+    Utils::ChangeText(txtGoldTotal.get(), data->Gold, data->Gold + gold, kCountSeconds, 0);
+    data->Gold += gold;
+    Database::SaveData();
+  }
+  LockButtons();
+  StartRoutine(Context::IECallback(kLeaveDelaySeconds, [] { GUIManager::ShowMainScreen(); }));
+}
+
+void WinScreen::ButtonNext() {
+  AudioAssistant::Shot(TYPE_SOUND::TOUCH);
+  if (isAddGold) {
+    OnNext();
+    return;
+  }
+  LockButtons();
+  BankGold();
+  engine::Handle<WinScreen> self(this);
+  StartRoutine(Context::IECallback(kLeaveDelaySeconds, [self] {
+    if (WinScreen* s = self.get()) s->OnNext();
+  }));
+}
+
+void WinScreen::OnNext() {
+  ConfigManager* config = ConfigManager::Instance();
+  const WeekConfig* week = config ? config->GetWeek(KEZ_Week(nextWeekCache)) : nullptr;
+  if (!week || week->ListSongs.empty()) {
+    engine::log::Error("WinScreen: Next found no week " + std::to_string(nextWeekCache) +
+                       " with songs in the catalogue; check assets/catalogue (every week lists its songs).");
+    return;
+  }
+  Context::selectedWeek = KEZ_Week(nextWeekCache);
+  Context::selectedSong = week->ListSongs[0];
+  PlayScreen::Show(true);
+  if (EventGlobalManager* events = EventGlobalManager::Instance()) events->OnStartPlay.Dispatch();
+  if (AudioAssistant* audio = AudioAssistant::instance()) audio->StopBackgroundMusic();
+  AnalyticManager::LogPlaySong(ToString(week->ID), MODE_PLAY::STORY_MODE, Context::selectedDiff);
+}

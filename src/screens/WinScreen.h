@@ -1,0 +1,95 @@
+#pragma once
+// WinScreen: the screen after a song (free play) or a whole week (story mode) played to the end. Shows the
+// score, the perfect percentage with its grade picture and the gold won; stores the best score and grade;
+// offers the main screen, a bonus of five times the gold, and in story mode Next, the following week.
+//
+// Story results are kept at the week's number in the story lists (the story screen reads them there), free-play
+// results at the song's value.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/GameConst.h"
+#include "engine/object/Handle.h"
+#include "engine/routine/Routine.h"
+#include "ui/UIPanel.h"
+
+namespace engine {
+class Button;
+class Image;
+class Object;
+class Text;
+}  // namespace engine
+
+class GameData;
+struct SongConfig;
+struct WeekConfig;
+
+class WinScreen : public UIPanel {
+ public:
+  static constexpr int32_t kScorePerGold = 600;
+  static constexpr int32_t kBonusFactor = 5;
+  static constexpr float kCloseDelaySeconds = 3.0f;
+  static constexpr float kLeaveDelaySeconds = 2.0f;
+  static constexpr float kCountSeconds = 1.0f;
+  static constexpr float kWarningSeconds = 2.0f;
+  static constexpr const char* kNoInternet = "No Internet";
+  // The rating popup is offered once, on this win.
+  static constexpr int32_t kRateOnWin = 3;
+
+  engine::Handle<engine::Text> txtGoldTotal;
+  engine::Handle<engine::Text> txtScore;
+  engine::Handle<engine::Text> txtGold;
+  engine::Handle<engine::Button> btnBonus;
+  // Shown 3 seconds after the screen opens.
+  engine::Handle<engine::Button> btnClose;
+  engine::Handle<engine::Object> imgNextLocked;
+  engine::Handle<engine::Image> imgPerfect;
+  // Grade pictures by grade 1 to 6; entry 0 is unused.
+  std::array<std::string, 7> sprPerfect{"", "grade_1", "grade_2", "grade_3", "grade_4", "grade_5", "grade_6"};
+  engine::Handle<engine::Text> txtPerfect;
+  // The Next button, offered in story mode only (in free play there is no week to go on to).
+  engine::Handle<engine::Object> btnNext;
+
+  int32_t gold = 0;
+  engine::RoutineId cor = 0;
+  bool isAddGold = false;
+  const WeekConfig* weekConfig = nullptr;
+  const SongConfig* songConfig = nullptr;
+  int32_t nextWeekCache = 0;
+  bool isUnlockNextSong = false;
+
+  // `perfect`: perfect hits over the notes the player had to hit, 0 to 1.
+  static WinScreen* Show(int score, float perfect);
+
+  using UIPanel::OnAppear;
+  [[nodiscard]] UI_PANEL GetID() const override { return UI_PANEL::WinScreen; }
+  void OnAppear(int score, float perfect);
+  // 1 below 0.5, 2 below 0.6, ... 5 below 0.9, else 6 (single precision).
+  [[nodiscard]] static int GetTypePerfect(float x);
+  // The best-score and best-grade lists of a mode and difficulty.
+  [[nodiscard]] static std::vector<int32_t>& ScoreList(GameData& data, MODE_PLAY mode, Difficult diff);
+  [[nodiscard]] static std::vector<int32_t>& PerfectList(GameData& data, MODE_PLAY mode, Difficult diff);
+  // The entry of those lists that holds the result being played: the week in story mode, else the song.
+  [[nodiscard]] static int ResultIndex();
+  // Gold of a win before the bonus: the rewards of the song (or of every song of the week) at `diff`, plus
+  // one per 600 points.
+  [[nodiscard]] static int32_t WinGold(MODE_PLAY mode, const SongConfig* song, const WeekConfig* week, Difficult diff,
+                                       int score);
+
+  void ButtonMainMenu();
+  void ButtonBonus();
+  void ButtonNext();
+
+  void OnBonus();
+  void OnNext();
+  void GetInfoNext();
+  engine::Routine EnableButtonClose();
+
+ private:
+  // Count-ups of the won gold into the total, then into the saved record.
+  void BankGold();
+  void LockButtons();
+};
