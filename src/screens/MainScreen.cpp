@@ -1,0 +1,204 @@
+#include "screens/MainScreen.h"
+
+#include <charconv>
+#include <chrono>
+#include <string>
+
+#include "audio/AudioAssistant.h"
+#include "content/ContentIds.h"
+#include "core/Context.h"
+#include "core/EventGlobalManager.h"
+#include "core/GameManager.h"
+#include "core/LoadingManager.h"
+#include "engine/canvas/Button.h"
+#include "engine/canvas/Text.h"
+#include "engine/object/Log.h"
+#include "engine/object/Object.h"
+#include "engine/platform/Platform.h"
+#include "gameplay/PlayScreen.h"
+#include "screens/FreePlayScreen.h"
+#include "screens/PopupSetting.h"
+#include "screens/PopupWarning.h"
+#include "screens/StoryModeScreen.h"
+#include "services/AnalyticManager.h"
+#include "ui/GUIManager.h"
+#include "util/Utils.h"
+
+#if __has_include("screens/PopupDailyReward.h")
+#include "screens/PopupDailyReward.h"
+#define LANEBEAT_HAS_DAILY_REWARD 1
+#endif
+#if __has_include("screens/PopupLuckyWheel.h")
+#include "screens/PopupLuckyWheel.h"
+#define LANEBEAT_HAS_LUCKY_WHEEL 1
+#endif
+#if __has_include("screens/PopupBuyLife.h")
+#include "screens/PopupBuyLife.h"
+#define LANEBEAT_HAS_BUY_LIFE 1
+#endif
+
+namespace {
+
+GameData* Data() {
+  GameManager* gm = GameManager::Instance();
+  return gm ? gm->Data.get() : nullptr;
+}
+
+bool Online() { return engine::platform::Network().IsReachable(); }
+
+[[maybe_unused]] void PopupMissing(const char* popup) {
+  engine::log::Error(std::string("MainScreen: ") + popup + " is not part of this build; link src/screens/" + popup +
+                     ".cpp to open it from the main screen.");
+}
+
+struct HookRegistration {
+  HookRegistration() { MainScreen::RegisterShowHook(); }
+};
+const HookRegistration hookRegistration;
+
+}  // namespace
+
+MainScreen* MainScreen::Show() {
+  GUIManager* gui = GUIManager::Instance();
+  MainScreen* panel = gui ? gui->NewPanel<MainScreen>(UI_PANEL::MainScreen) : nullptr;
+  if (!panel) return nullptr;
+  Instance = engine::Handle<MainScreen>(panel);
+  panel->OnAppear();
+  return panel;
+}
+
+void MainScreen::RegisterShowHook() {
+  StartupPanels::showMainScreen = [] { MainScreen::Show(); };
+}
+
+int MainScreen::DayOfYear(engine::DateTime t) {
+  using namespace std::chrono;
+  const local_days day = floor<days>(t);
+  const year_month_day ymd{day};
+  const local_days firstOfYear{ymd.year() / January / 1};
+  return int((day - firstOfYear).count()) + 1;
+}
+
+void MainScreen::OnAppear() {
+  UIPanel::OnAppear(0);
+  Init();
+}
+
+void MainScreen::Init() {
+  GameData* data = Data();
+  if (engine::Text* gold = txtGold.get()) gold->text = data ? std::to_string(data->Gold) : "0";
+  if (AudioAssistant* audio = AudioAssistant::instance()) audio->PlayBackgroundMusic();
+  if (engine::Button* endless = btnEndless.get()) endless->interactable = true;
+  UpdateLife();
+  UpdateNotification();
+}
+
+void MainScreen::UpdateLife() {
+  GameData* data = Data();
+  if (engine::Text* life = txtLife.get()) life->text = data ? std::to_string(data->LifeCount) : "0";
+}
+
+void MainScreen::UpdateGold() {
+  GameData* data = Data();
+  engine::Text* gold = txtGold.get();
+  if (!data || !gold) return;
+  // A text that is not a number (never the case once shown) counts from 0.
+  int shown = 0;
+  std::from_chars(gold->text.data(), gold->text.data() + gold->text.size(), shown);
+  Utils::ChangeText(gold, shown, data->Gold, 1, 0);
+}
+
+void MainScreen::UpdateNotification() {
+  GameData* data = Data();
+  if (!data) return;
+  const engine::DateTime now = engine::platform::Clock().Now();
+  const double hoursSinceSpin = engine::SecondsBetween(data->TimeLuckyWheel, now) / 3600.0;
+  if (engine::Object* lucky = notiLucky.get()) lucky->SetActive(hoursSinceSpin > kLuckyWheelHours);
+  if (engine::Object* login = notiLogin.get()) {
+    login->SetActive(DayOfYear(now) != DayOfYear(data->TimeClaimDailyReward));
+  }
+}
+
+void MainScreen::RegisterEvent() {
+  UIPanel::RegisterEvent();
+  if (EventGlobalManager* events = EventGlobalManager::Instance()) {
+    events->OnUpdateGold.AddListener(this, &MainScreen::UpdateGold);
+    events->OnUpdateLife.AddListener(this, &MainScreen::UpdateLife);
+  }
+}
+
+void MainScreen::UnregisterEvent() {
+  UIPanel::UnregisterEvent();
+  if (EventGlobalManager* events = EventGlobalManager::Instance()) {
+    events->OnUpdateGold.RemoveListener(this, &MainScreen::UpdateGold);
+    events->OnUpdateLife.RemoveListener(this, &MainScreen::UpdateLife);
+  }
+}
+
+void MainScreen::OnClickFreePlay() {
+  AudioAssistant::Shot(TYPE_SOUND::CONFIRM);
+  FreePlayScreen::Show(false);
+  Context::IsHot = false;
+}
+
+void MainScreen::OnClickTopHit() {
+  AudioAssistant::Shot(TYPE_SOUND::CONFIRM);
+  FreePlayScreen::Show(true);
+  Context::IsHot = true;
+}
+
+void MainScreen::OnClickStory() {
+  AudioAssistant::Shot(TYPE_SOUND::CONFIRM);
+  StoryModeScreen::Show();
+}
+
+void MainScreen::OnClickEndless() {
+  AudioAssistant::Shot(TYPE_SOUND::CONFIRM);
+  Context::modePlay = MODE_PLAY::ENDLESS_MODE;
+  Context::selectedSong = KEZ_Song::Tutorial;
+  Context::selectedDiff = Difficult::EASY;
+  PlayScreen::Show(true);
+  if (EventGlobalManager* events = EventGlobalManager::Instance()) events->OnStartPlay.Dispatch();
+  if (AudioAssistant* audio = AudioAssistant::instance()) audio->StopBackgroundMusic();
+  AnalyticManager::LogEvent(AnalyticManager::EVENT_PLAY_ENDLESS);
+}
+
+void MainScreen::OnClickReward() {
+  if (!Online()) {
+    PopupWarning::Show("No Internet!", 2);
+    return;
+  }
+  AudioAssistant::Shot(TYPE_SOUND::TOUCH);
+#ifdef LANEBEAT_HAS_DAILY_REWARD
+  PopupDailyReward::Show();
+#else
+  PopupMissing("PopupDailyReward");
+#endif
+}
+
+void MainScreen::OnClickLucky() {
+  if (!Online()) {
+    PopupWarning::Show("No Internet!", 2);
+    return;
+  }
+  AudioAssistant::Shot(TYPE_SOUND::TOUCH);
+#ifdef LANEBEAT_HAS_LUCKY_WHEEL
+  PopupLuckyWheel::Show(false);
+#else
+  PopupMissing("PopupLuckyWheel");
+#endif
+}
+
+void MainScreen::OnClickBuyLife() {
+  AudioAssistant::Shot(TYPE_SOUND::TOUCH);
+#ifdef LANEBEAT_HAS_BUY_LIFE
+  PopupBuyLife::Show();
+#else
+  PopupMissing("PopupBuyLife");
+#endif
+}
+
+void MainScreen::OnClickSetting() {
+  AudioAssistant::Shot(TYPE_SOUND::TOUCH);
+  PopupSetting::Show();
+}
