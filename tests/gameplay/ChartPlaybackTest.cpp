@@ -23,12 +23,13 @@ class CountdownTest : public GameplayTest, public ::testing::WithParamInterface<
     c.Songs[0] = MakeSong(0, Chart(bpm, 1, {Section(true, {Note(5, 0)})}));
     return c;
   }
-  CountdownTest() : GameplayTest(CatalogueAt(GetParam())) {
+  CountdownTest() : GameplayTest(CatalogueAt(GetParam())), previousHook(GameplayHooks::showCountdown) {
     GameplayHooks::showCountdown = [this](int type, float duration) {
       steps.push_back({type, duration, engine::Time::time});
     };
   }
-  ~CountdownTest() override { GameplayHooks::showCountdown = nullptr; }
+  ~CountdownTest() override { GameplayHooks::showCountdown = previousHook; }
+  std::function<void(int, float)> previousHook;
   std::vector<CountdownStep> steps;
 };
 

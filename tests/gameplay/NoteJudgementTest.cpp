@@ -170,3 +170,22 @@ TEST_F(NoteTest, NotesStandStillWhileTheGameIsNotPlaying) {
   Frames(2);
   EXPECT_NEAR(n->PositionY(), -4.0f * 2 * kDt, 1e-4);
 }
+
+TEST_F(NoteTest, AHeldChordLetGoOnConsecutiveFramesEndsEachHoldOnItsOwnFrame) {
+  ObjectMove* left = PlaceNote(0, -3.4f, 1.0f);
+  ObjectMove* down = PlaceNote(1, -3.4f, 1.0f);
+  controller->OnTouchDown(0);
+  controller->OnTouchDown(1);
+  EXPECT_EQ(field->Values("score"), (std::vector<int>{500, 500}));
+  Seconds(0.2);
+  controller->OnTouchUp(0);
+  Frames(1);
+  EXPECT_FALSE(left->object().activeSelf());
+  EXPECT_TRUE(down->object().activeSelf()) << "the other lane is still held";
+  EXPECT_TRUE(down->isBonusScore);
+  controller->OnTouchUp(1);
+  Frames(1);
+  EXPECT_FALSE(down->object().activeSelf());
+  EXPECT_EQ(endBonusCount, 2);
+  EXPECT_EQ(field->Count("miss"), 0);
+}

@@ -198,6 +198,7 @@ class MusicFlowTest : public FlowTest {
 
 TEST_F(MusicFlowTest, AStoryWeekChainsItsSongsWhenTheMusicEndsWithoutCountdown) {
   int countdownSteps = 0;
+  const auto previousHook = GameplayHooks::showCountdown;
   GameplayHooks::showCountdown = [&](int, float) { ++countdownSteps; };
   StartStoryWeek();
   EXPECT_EQ(countdownSteps, 4);
@@ -223,7 +224,7 @@ TEST_F(MusicFlowTest, AStoryWeekChainsItsSongsWhenTheMusicEndsWithoutCountdown) 
   const double overAt = engine::Time::time;
   ASSERT_TRUE(RunUntil([&] { return field->Count("win") > 0; }, 10));
   EXPECT_NEAR(engine::Time::time - overAt, 5.0, kDt + 1e-6);
-  GameplayHooks::showCountdown = nullptr;
+  GameplayHooks::showCountdown = previousHook;
 }
 
 TEST_F(MusicFlowTest, ANextSongStillWaitingWhenTheGameEndsIsNeverStarted) {
