@@ -36,8 +36,7 @@ namespace tw = engine::tween;
 namespace {
 
 constexpr engine::Vec3 kRatingPosition{0, 3, 0};
-// Count-ups and fills of the score and the progress bar last 0.5 s; a reset writes its value once more after
-// any of them still running has ended, so a count-up started before a restart cannot leave an old score.
+// Count-ups and fills of the score and the progress bar last 0.5 s.
 constexpr float kSettleAfterResetSeconds = 0.55f;
 
 GameData* Data() {
@@ -118,11 +117,8 @@ void PlayScreen::Init(bool isReload) {
     move = 0;
     perfectCount = 0;
     enemyNow = -1;
-    if (engine::Text* t = txtScore.get()) {
-      t->text = "0";
-      Utils::ChangeText(t, 0, 0, 0, kSettleAfterResetSeconds);
-    }
-    if (engine::Image* bar = imgProgess.get()) Utils::ChangeImageFill(bar, 0, 0, 0, kSettleAfterResetSeconds);
+    if (engine::Text* t = txtScore.get()) t->text = "0";
+    SettleAfterReset();
   }
 
   const GameData* data = Data();
@@ -137,6 +133,24 @@ void PlayScreen::Init(bool isReload) {
     if (endless) t->text = HighScoreText(data ? data->EndlessScore : 0);
   }
   GetTimeAnim();
+}
+
+void PlayScreen::SettleAfterReset() {
+  countUpsSinceReset_ = 0;
+  fillsSinceReset_ = 0;
+  // A count-up or fill started before the reset would end on its old value. One started after it ends later
+  // than any older one, so only when none has started is the value written again, once all have ended.
+  engine::Handle<PlayScreen> self(this);
+  tw::DelayedCall(kSettleAfterResetSeconds, [self] {
+    if (self && self->countUpsSinceReset_ == 0 && self->txtScore) self->txtScore->text = std::to_string(self->score);
+  })
+      .SetUpdate(true)
+      .SetLink(object());
+  tw::DelayedCall(kSettleAfterResetSeconds, [self] {
+    if (self && self->fillsSinceReset_ == 0) self->SetProgressNow(float(self->move) / float(std::max(1, self->maxMove)));
+  })
+      .SetUpdate(false)
+      .SetLink(object());
 }
 
 void PlayScreen::GetSongData() {
@@ -272,6 +286,7 @@ void PlayScreen::OnAddMove(int anim, float time) {
   ++move;
   if (Context::modePlay != MODE_PLAY::ENDLESS_MODE) {
     if (engine::Image* bar = imgProgess.get()) {
+      ++fillsSinceReset_;
       Utils::ChangeImageFill(bar, bar->fillAmount, float(move) / float(std::max(1, maxMove)), kFillSeconds, 0);
     }
   }
@@ -327,7 +342,10 @@ void PlayScreen::OnAddScore(int sc) {
 
   scoreOld = score;
   score = std::max(0, score + sc);
-  if (engine::Text* t = txtScore.get()) Utils::ChangeText(t, scoreOld, score, kCountSeconds, 0);
+  if (engine::Text* t = txtScore.get()) {
+    ++countUpsSinceReset_;
+    Utils::ChangeText(t, scoreOld, score, kCountSeconds, 0);
+  }
 
   if (Context::modePlay == MODE_PLAY::ENDLESS_MODE) {
     GameManager* manager = GameManager::Instance();

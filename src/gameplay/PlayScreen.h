@@ -130,6 +130,7 @@ class PlayScreen : public UIPanel, public IPlayField {
   static void Sing(engine::anim::SkeletonAnimation* figure, std::string_view name, float time);
   void ShowBackground(const SongConfig& song);
   void SetProgressNow(float value);
+  void SettleAfterReset();
   void OnPauseKey();
 
   struct Rest {
@@ -137,6 +138,8 @@ class PlayScreen : public UIPanel, public IPlayField {
     engine::Vec3 position{}, rotation{}, scale{1, 1, 1};
   };
   Rest enemyRest_;
+  int32_t countUpsSinceReset_ = 0;
+  int32_t fillsSinceReset_ = 0;
 
   static inline engine::Handle<PlayScreen> instance_;
 };

@@ -83,7 +83,8 @@ void PopupSetting::OnClickGun() {
   GameData* data = Data();
   if (!data) return;
   data->ShowGun = !data->ShowGun;
-  AnalyticManager::SetFirebaseUserProperties("UseGun", data->ShowGun ? "true" : "false");
+  AnalyticManager::SetFirebaseUserProperties(AnalyticManager::PROPERTY_USE_GUN,
+                                            data->ShowGun ? AnalyticManager::VALUE_TRUE : AnalyticManager::VALUE_FALSE);
   ShowSwitch(imgGun.get(), sprGun, data->ShowGun);
   Database::SaveData();
 }
