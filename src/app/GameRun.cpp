@@ -17,6 +17,8 @@
 #include "gameplay/Autoplay.h"
 #include "gameplay/QuickStart.h"
 #include "engine/object/Log.h"
+#include "engine/platform/AnalyticsFile.h"
+#include "engine/platform/AnalyticsPartners.h"
 #include "engine/platform/AtomicFile.h"
 #include "engine/platform/Platform.h"
 #include "engine/scene/SceneManager.h"
@@ -154,6 +156,8 @@ int RunGame(const std::vector<std::string>& args) {
   engine::DesktopLocalNotifications notifications(dataDir, clock);
   engine::DesktopReachability reachability(options.offline);
   engine::platform::ScopedServices services(&store, &clock, &notifications, &reachability);
+  engine::FileAnalytics analytics(dataDir, clock);
+  engine::platform::ScopedAnalyticsServices analyticsServices(&analytics, nullptr, nullptr);
 
   ScriptRunner script;
   if (!options.script.empty() && !script.Load(options.script)) {

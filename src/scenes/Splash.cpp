@@ -5,6 +5,7 @@
 #include "core/SplashManager.h"
 #include "engine/scene/Scene.h"
 #include "scenes/SceneContent.h"
+#include "services/GameServices.h"
 
 namespace scenes {
 namespace {
@@ -16,6 +17,8 @@ std::vector<SceneContent> MakeSplashContent() {
       {"ConfigManager", [](engine::Scene&) { engine::Object::Create("ConfigManager")->AddComponent<ConfigManager>(); }},
       {"SplashManager", [](engine::Scene&) { engine::Object::Create("SplashManager")->AddComponent<SplashManager>(); }},
       {"GameManager", [](engine::Scene&) { engine::Object::Create("GameManager")->AddComponent<GameManager>(); }},
+      // The outside services start beside the game, which never waits for them.
+      {"GameServices", [](engine::Scene&) { engine::Object::Create("GameServices")->AddComponent<GameServices>(); }},
   };
 }
 

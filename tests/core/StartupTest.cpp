@@ -102,6 +102,8 @@ TEST_F(Launches, StartUpRunsInOrderAndShowsTheMainScreenOnce) {
 TEST_F(Launches, MissingPanelManagerIsReportedOncePerRequest) {
   SplashWithoutPanelManager splash;
   Launch();
+  // Only start-up's own lines: the outside services may complain too, beside the game.
+  std::erase_if(errors, [](const std::string& e) { return e.find("start-up:") == std::string::npos; });
   ASSERT_EQ(errors.size(), 3u);
   EXPECT_NE(errors[0].find("GUIManager.Init()"), std::string::npos) << errors[0];
   EXPECT_NE(errors[1].find("GUIManager.LoadingUI"), std::string::npos) << errors[1];

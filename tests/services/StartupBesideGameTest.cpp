@@ -30,9 +30,6 @@ class StartupBesideGame : public ::testing::Test {
   int previousFrameRate = engine::Application::targetFrameRate;
 
   StartupBesideGame() {
-    scenes::AddSplashContent("GameServices", [](engine::Scene&) {
-      engine::Object::Create("GameServices")->AddComponent<GameServices>();
-    });
     GameManager::songCountSource = [] { return kSongCount; };
     StartupPanels::guiInit = [] {};
     StartupPanels::loadingUI = [] {
@@ -43,7 +40,6 @@ class StartupBesideGame : public ::testing::Test {
     StartupPanels::showMainScreen = [] {};
   }
   ~StartupBesideGame() override {
-    scenes::SplashContent().pop_back();
     GameManager::songCountSource = nullptr;
     StartupPanels::guiInit = nullptr;
     StartupPanels::loadingUI = nullptr;

@@ -71,6 +71,10 @@ bool SdlAudioDevice::Open(const AudioDeviceConfig& config, std::string* error) {
   return true;
 }
 
+void SdlAudioDevice::OnApplicationPause(bool paused) {
+  if (device_) SDL_PauseAudioDevice(device_, paused ? 1 : 0);
+}
+
 void SdlAudioDevice::Close() {
   if (device_ != 0) {
     SDL_CloseAudioDevice(device_);

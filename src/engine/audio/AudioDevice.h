@@ -51,6 +51,9 @@ class SdlAudioDevice : public AudioDevice {
   ~SdlAudioDevice() override { Close(); }
   bool Open(const AudioDeviceConfig& config, std::string* error) override;
   void Close() override;
+  // In the background the output stops, as a phone suspends the app, so the music keeps its place against
+  // the chart, whose clock stands still meanwhile.
+  void OnApplicationPause(bool paused) override;
 
  private:
   static void Callback(void* user, Uint8* stream, int len);

@@ -110,8 +110,17 @@ void Input::Translate(const SDL_Event& e) {
     case SDL_QUIT:
       if (Engine* engine = Engine::TryCurrent()) engine->RequestQuit();
       return;
+    case SDL_APP_WILLENTERBACKGROUND:
     case SDL_APP_DIDENTERBACKGROUND:
       if (Engine* engine = Engine::TryCurrent()) engine->SendApplicationPause(true);
+      return;
+    case SDL_WINDOWEVENT:
+      // On the desktop, losing focus or being minimised counts as going to the background. Repeats are harmless.
+      if (Engine* engine = Engine::TryCurrent()) {
+        const auto ev = e.window.event;
+        if (ev == SDL_WINDOWEVENT_FOCUS_LOST || ev == SDL_WINDOWEVENT_MINIMIZED) engine->SendApplicationPause(true);
+        if (ev == SDL_WINDOWEVENT_FOCUS_GAINED || ev == SDL_WINDOWEVENT_RESTORED) engine->SendApplicationPause(false);
+      }
       return;
     case SDL_APP_DIDENTERFOREGROUND:
       if (Engine* engine = Engine::TryCurrent()) engine->SendApplicationPause(false);

@@ -97,6 +97,7 @@ void Engine::RemoveSystem(EngineSystem* system) {
 }
 
 void Engine::SendApplicationPause(bool paused) {
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnApplicationPause(paused);
   for (size_t i = 0; i < registry_.size(); ++i) {
     if (Component* c = registry_[i]; c && !c->destroyed_ && c->awakened_) c->OnApplicationPause(paused);
   }

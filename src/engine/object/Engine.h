@@ -26,6 +26,8 @@ class EngineSystem {
   virtual void DispatchInput() {}
   virtual void Render() {}
   virtual void EndFrame() {}
+  // The app went to the background (true) or came back (false); components hear it after the systems.
+  virtual void OnApplicationPause(bool paused) { (void)paused; }
 };
 
 class Engine {
