@@ -5,6 +5,7 @@
 #include "core/Context.h"
 #include "core/EventGlobalManager.h"
 #include "core/SimplePool.h"
+#include "engine/anim/Trail.h"
 #include "engine/object/Object.h"
 #include "engine/object/Time.h"
 #include "engine/render/SpriteRenderer.h"
@@ -36,6 +37,13 @@ void ObjectMove::SetActive(GameplayController* control, int typ, float scale, fl
   } else {
     if (img) img->sprite = nullptr;
     if (engine::Object* trail = transTrail.get()) trail->transform.localScale = {0, 0, 0};
+  }
+  // A streak behind the arrow, if the template gives it one, belongs to visible notes only.
+  if (img) {
+    if (auto* streak = img->object().GetComponent<engine::anim::Trail>()) {
+      streak->Clear();
+      streak->emitting = isHit;
+    }
   }
   active = true;
   speedReal = speedMoveDefault * speed;

@@ -5,6 +5,8 @@
 #include <filesystem>
 
 #include "engine/anim/SkeletonAnimation.h"
+#include "engine/anim/Trail.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/canvas/Button.h"
 #include "engine/canvas/EventSystem.h"
 #include "engine/render/Renderer.h"
@@ -158,4 +160,18 @@ TEST_F(PlayFieldTest, AutoplayPlaysAWholeShippedChartPerfectlyAndWinsFiveSeconds
   ASSERT_GT(overAt, 0);
   EXPECT_NEAR(field->Last("win")->at - overAt, 5.0, kDt + 1e-6);
   EXPECT_TRUE(Context::selectedButton.empty()) << "autoplay lets go of every lane";
+}
+
+TEST_F(PlayFieldTest, OnlyPlayerNotesShowAnArrowAStreakAndAHoldTail) {
+  for (bool isHit : {true, false}) {
+    SCOPED_TRACE(isHit ? "player note" : "opponent note");
+    auto* note = SimplePool::Spawn<ObjectMove>(scenes::NotePrefab(), {0.7f, 4.5f, 0}, {}, true);
+    note->SetActive(controller, 2, 1.5f, 1, isHit);
+    auto* streak = note->img->object().GetComponent<engine::anim::Trail>();
+    ASSERT_NE(streak, nullptr);
+    EXPECT_EQ(streak->emitting, isHit);
+    EXPECT_EQ(note->img->spriteName(), isHit ? "arrow_up" : "");
+    EXPECT_EQ(note->transTrail->transform.localScale, isHit ? engine::Vec3(1, 1.5f, 0) : engine::Vec3(0, 0, 0));
+    SimplePool::Despawn(&note->object());
+  }
 }
