@@ -18,14 +18,38 @@ void Database::SaveData() {
   SaveData(*manager->Data, engine::platform::Preferences());
 }
 
-std::unique_ptr<GameData> Database::LoadData(engine::PreferenceStore& store) {
+namespace {
+
+// A key beside "GameData" that holds nothing yet: KEY.suffix, then KEY.suffix-2, ...
+std::string FreeKeyBeside(engine::PreferenceStore& store, const std::string& suffix) {
+  const std::string base = std::string(Database::kKey) + "." + suffix;
+  std::string key = base;
+  for (int i = 2; store.HasKey(key); ++i) key = base + "-" + std::to_string(i);
+  return key;
+}
+
+}  // namespace
+
+std::unique_ptr<GameData> Database::LoadData(engine::PreferenceStore& store, bool* repaired) {
+  if (repaired) *repaired = false;
   if (!store.HasKey(kKey)) return nullptr;
   const std::string text = store.GetString(kKey);
   std::string error;
-  if (auto data = GameData::FromJson(text, error)) return std::make_unique<GameData>(std::move(*data));
+  std::vector<std::string> repairs;
+  if (auto data = GameData::FromJson(text, error, &repairs)) {
+    if (!repairs.empty()) {
+      const std::string aside = FreeKeyBeside(store, "damaged");
+      store.SetString(aside, text);
+      for (const std::string& repair : repairs) engine::log::Error("saved record: " + repair);
+      engine::log::Error(std::string("saved record: ") + std::to_string(repairs.size()) +
+                         " damaged member(s) repaired, the rest kept; the text as it was is kept under \"" + aside +
+                         "\"");
+      if (repaired) *repaired = true;
+    }
+    return std::make_unique<GameData>(std::move(*data));
+  }
 
-  std::string aside = std::string(kKey) + ".unreadable";
-  for (int i = 2; store.HasKey(aside); ++i) aside = std::string(kKey) + ".unreadable-" + std::to_string(i);
+  const std::string aside = FreeKeyBeside(store, "unreadable");
   store.SetString(aside, text);
   store.DeleteKey(kKey);
   engine::log::Error(std::string("saved record: the preference \"") + kKey + "\" cannot be read (" + error +
@@ -33,4 +57,6 @@ std::unique_ptr<GameData> Database::LoadData(engine::PreferenceStore& store) {
   return nullptr;
 }
 
-std::unique_ptr<GameData> Database::LoadData() { return LoadData(engine::platform::Preferences()); }
+std::unique_ptr<GameData> Database::LoadData(bool* repaired) {
+  return LoadData(engine::platform::Preferences(), repaired);
+}

@@ -18,10 +18,12 @@ class Database {
   static void SaveData();
   // The record under "GameData", or nullptr when there is none. Text that is not a record is moved to a key of
   // its own ("GameData.unreadable", "GameData.unreadable-2", ...) so it is kept, the log says so in one line,
-  // and nullptr is returned so that start-up makes a fresh record.
-  [[nodiscard]] static std::unique_ptr<GameData> LoadData();
+  // and nullptr is returned so that start-up makes a fresh record. A record with damaged members loads with
+  // those members repaired (GameData::FromJson): each repair is logged naming the member, the text as it was is
+  // kept the same way under "GameData.damaged" (numbered likewise) and `repaired` is set so the caller saves.
+  [[nodiscard]] static std::unique_ptr<GameData> LoadData(bool* repaired = nullptr);
 
   // The same on a given record and store (tests, tools).
   static void SaveData(const GameData& data, engine::PreferenceStore& store);
-  [[nodiscard]] static std::unique_ptr<GameData> LoadData(engine::PreferenceStore& store);
+  [[nodiscard]] static std::unique_ptr<GameData> LoadData(engine::PreferenceStore& store, bool* repaired = nullptr);
 };

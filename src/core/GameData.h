@@ -3,6 +3,7 @@
 // with the members in declaration order. Per-song lists are indexed by song value.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -51,7 +52,17 @@ class GameData {
   [[nodiscard]] std::vector<std::vector<int32_t>*> GradeLists();
 
   [[nodiscard]] std::string ToJson() const;
-  // Missing members keep the defaults above, unknown ones are ignored. nullopt when the text is not a record;
-  // `error` then names the member and what is wrong with it.
-  [[nodiscard]] static std::optional<GameData> FromJson(const std::string& text, std::string& error);
+  // Missing members keep the defaults above, unknown ones are ignored. A member of the wrong kind falls back to
+  // its default (a bad list entry to the entry's default) and numbers are clamped into their ranges (gold,
+  // scores and counts >= 0, grades 0-6, LifeCount >= 1, Music and Sound 0-1), so one damaged member never costs
+  // the rest; each such repair is described in `repairs`, naming the member. nullopt only when the text is not
+  // a JSON object; `error` then says why.
+  [[nodiscard]] static std::optional<GameData> FromJson(const std::string& text, std::string& error,
+                                                        std::vector<std::string>* repairs = nullptr);
+
+  // Brings a loaded record up to date with a catalogue of `songCount` songs: the unlock list and the twelve
+  // score and grade lists are padded, each on its own, to the catalogue (never trimmed); a record without any
+  // grade list (written before they existed) gets zeros and both date-times set to `oneDayAgo()`; a record
+  // without an unlock list gets the tutorial unlocked, as a new record has. Returns whether anything changed.
+  bool BringUpToDate(size_t songCount, const std::function<engine::DateTime()>& oneDayAgo);
 };

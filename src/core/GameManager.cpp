@@ -14,14 +14,6 @@ constexpr double kOneDaySeconds = 86400;
 
 engine::DateTime OneDayAgo() { return engine::AddSeconds(engine::platform::Clock().Now(), -kOneDaySeconds); }
 
-void AppendSongs(GameData& data, size_t from, size_t to) {
-  auto lists = data.ScoreAndGradeLists();
-  for (size_t i = from; i < to; ++i) {
-    data.ListUnlockSong.push_back(false);
-    for (auto* list : lists) list->push_back(0);
-  }
-}
-
 }  // namespace
 
 int GameManager::CatalogueSongCount() {
@@ -32,45 +24,16 @@ int GameManager::CatalogueSongCount() {
 
 void GameManager::LoadGameData(int songCount) {
   const size_t n = songCount > 0 ? size_t(songCount) : 0;
-  Data = Database::LoadData();
+  bool repaired = false;
+  Data = Database::LoadData(&repaired);
   if (Data) {
-    GameData& d = *Data;
-    if (d.ListUnlockSong.size() < n) {
-      // A record from before the grade lists and from a smaller catalogue: its grade lists are padded with
-      // the other lists here, so that the step below would no longer see them empty; it is recognised now.
-      const bool hadNoGrades = d.ListPerfectFreeEasy.empty();
-      const size_t from = d.ListUnlockSong.size();
-      AppendSongs(d, from, n);
-      if (hadNoGrades) {
-        for (auto* list : d.GradeLists()) list->clear();
-      }
-      Database::SaveData();
-    }
-    if (d.ListPerfectFreeEasy.empty()) {
-      d.TimeLuckyWheel = OneDayAgo();
-      d.TimeClaimDailyReward = OneDayAgo();
-      auto grades = d.GradeLists();
-      for (auto* list : grades) list->clear();
-      for (size_t i = 0; i < n; ++i) {
-        for (auto* list : grades) list->push_back(0);
-      }
-      Database::SaveData();
-    }
-    // Any list still shorter than the unlock list (a record written by hand or cut short) is padded so that
-    // every screen can index it by song value.
-    const size_t songs = std::max(n, d.ListUnlockSong.size());
-    bool padded = false;
-    for (auto* list : d.ScoreAndGradeLists()) {
-      if (list->size() < songs) {
-        list->resize(songs, 0);
-        padded = true;
-      }
-    }
-    if (padded) Database::SaveData();
+    // One save covers both the repairs and the catch-up with the catalogue.
+    if (Data->BringUpToDate(n, OneDayAgo) || repaired) Database::SaveData();
     return;
   }
   Data = std::make_unique<GameData>();
-  AppendSongs(*Data, 0, n);
+  Data->ListUnlockSong.assign(n, false);
+  for (auto* list : Data->ScoreAndGradeLists()) list->assign(n, 0);
   if (!Data->ListUnlockSong.empty()) Data->ListUnlockSong[0] = true;
   Data->TimeLuckyWheel = OneDayAgo();
   Data->TimeClaimDailyReward = OneDayAgo();

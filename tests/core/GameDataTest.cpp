@@ -95,25 +95,53 @@ TEST(GameData, MissingMembersKeepDefaultsAndUnknownOnesAreIgnored) {
   EXPECT_EQ(d->AndroidPNIndexes.at(PushNotificationType::REMIND_COMEBACK), 3);
 }
 
-TEST(GameData, TextThatIsNotARecordNamesWhatIsWrong) {
+TEST(GameData, TextThatIsNotAJsonObjectIsNotARecord) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"{\"Gold\": 12", "not valid JSON"}, {"", "not valid JSON"}, {"[1, 2]", "not a JSON object"},
+      {"\"GameData\"", "not a JSON object"}};
+  for (const auto& [text, mentions] : cases) {
+    std::string error;
+    EXPECT_FALSE(GameData::FromJson(text, error)) << text;
+    EXPECT_NE(error.find(mentions), std::string::npos) << text << " -> " << error;
+  }
+}
+
+// A member of the wrong kind used to make the whole record unreadable; now it alone falls back to its default,
+// the repair names it, and the good member beside it is kept.
+TEST(GameData, MemberOfTheWrongKindFallsBackAloneAndIsNamed) {
   struct Case {
+    const char* member;
     const char* text;
     const char* mentions;
+    bool (*isDefault)(const GameData&);
   };
   const Case cases[] = {
-      {"{\"Gold\": 12", "not valid JSON"},
-      {"[1, 2]", "not a JSON object"},
-      {R"({"Gold": "lots"})", "\"Gold\""},
-      {R"({"Gold": 3000000000})", "\"Gold\" is out of the 32-bit range"},
-      {R"({"ListUnlockSong": [true, 1]})", "\"ListUnlockSong\" entry 1"},
-      {R"({"ListScoreFreeEasy": {"a": 1}})", "\"ListScoreFreeEasy\" must be a list"},
-      {R"({"TimeLuckyWheel": "next tuesday"})", "\"TimeLuckyWheel\""},
-      {R"({"Haptic": 1})", "\"Haptic\""},
-      {R"({"AndroidPNIndexes": {"LUCKY_WHEEL": "x"}})", "\"AndroidPNIndexes\" entry \"LUCKY_WHEEL\""},
+      {"Gold", R"({"Gold": "lots"})", "\"Gold\"", [](const GameData& d) { return d.Gold == 0; }},
+      {"ListUnlockSong", R"({"ListUnlockSong": [true, 1]})", "\"ListUnlockSong\" entry 1",
+       [](const GameData& d) { return d.ListUnlockSong == std::vector<bool>{true, false}; }},
+      {"ListScoreFreeEasy", R"({"ListScoreFreeEasy": {"a": 1}})", "\"ListScoreFreeEasy\" is an object, not a list",
+       [](const GameData& d) { return d.ListScoreFreeEasy.empty(); }},
+      {"TimeLuckyWheel", R"({"TimeLuckyWheel": "next tuesday"})", "\"TimeLuckyWheel\"",
+       [](const GameData& d) { return d.TimeLuckyWheel == engine::MinDateTime(); }},
+      {"Haptic", R"({"Haptic": 1})", "\"Haptic\"", [](const GameData& d) { return d.Haptic; }},
+      {"AndroidPNIndexes", R"({"AndroidPNIndexes": {"LUCKY_WHEEL": "x", "REMIND_COMEBACK": 3}})",
+       "\"AndroidPNIndexes\" entry \"LUCKY_WHEEL\"", [](const GameData& d) {
+         return d.AndroidPNIndexes == std::map<PushNotificationType, int32_t>{{PushNotificationType::REMIND_COMEBACK, 3}};
+       }},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    nlohmann::json j = nlohmann::json::parse(c.text);
+    if (std::string(c.member) != "Gold") j["Gold"] = 77;
+    if (std::string(c.member) != "EndlessScore") j["EndlessScore"] = 88;
     std::string error;
-    EXPECT_FALSE(GameData::FromJson(c.text, error)) << c.text;
-    EXPECT_NE(error.find(c.mentions), std::string::npos) << c.text << " -> " << error;
+    std::vector<std::string> repairs;
+    auto d = GameData::FromJson(j.dump(), error, &repairs);
+    ASSERT_TRUE(d) << error;
+    EXPECT_TRUE(c.isDefault(*d));
+    ASSERT_EQ(repairs.size(), 1u);
+    EXPECT_NE(repairs[0].find(c.mentions), std::string::npos) << repairs[0];
+    if (std::string(c.member) != "Gold") EXPECT_EQ(d->Gold, 77);
+    EXPECT_EQ(d->EndlessScore, 88);
   }
 }

@@ -14,14 +14,19 @@ class SavedRecordTest : public CoreTest {
  protected:
   GameManager* gm = GameManager::Instance();
 
-  // A record of `songs` songs with recognisable scores: score = 100 * song + list number.
+  // Recognisable entries: score = 100 * song + list number; grades (lists 6 to 11) stay in their 0-6 range,
+  // since a grade beyond it is now clamped on load.
+  static int32_t Entry(size_t list, size_t song) {
+    return list < 6 ? int32_t(100 * song + list) : int32_t((song + list) % 7);
+  }
+  // A record of `songs` songs with recognisable entries.
   static GameData OldRecord(size_t songs, bool withGrades) {
     GameData d;
     d.Gold = 321;
     d.ListUnlockSong.assign(songs, true);
     auto lists = d.ScoreAndGradeLists();
     for (size_t l = 0; l < lists.size(); ++l) {
-      for (size_t s = 0; s < songs; ++s) lists[l]->push_back(int32_t(100 * s + l));
+      for (size_t s = 0; s < songs; ++s) lists[l]->push_back(Entry(l, s));
     }
     if (!withGrades) {
       for (auto* list : d.GradeLists()) list->clear();
@@ -71,7 +76,7 @@ TEST_F(SavedRecordTest, GrownCatalogueAppendsEntriesKeepsScoresAndSavesOnce) {
   ExpectEveryListSized(d, kCatalogue);
   auto lists = d.ScoreAndGradeLists();
   for (size_t l = 0; l < lists.size(); ++l) {
-    for (size_t s = 0; s < 40; ++s) ASSERT_EQ((*lists[l])[s], int32_t(100 * s + l)) << "list " << l << " song " << s;
+    for (size_t s = 0; s < 40; ++s) ASSERT_EQ((*lists[l])[s], Entry(l, s)) << "list " << l << " song " << s;
     for (size_t s = 40; s < kCatalogue; ++s) ASSERT_EQ((*lists[l])[s], 0) << "list " << l << " song " << s;
   }
   for (size_t s = 0; s < kCatalogue; ++s) EXPECT_EQ(d.ListUnlockSong[s], s < 40) << s;
@@ -139,11 +144,12 @@ TEST_F(SavedRecordTest, RecordMissingAScoreListIsPaddedSoEverySongCanBeLookedUp)
 }
 
 TEST_F(SavedRecordTest, UnreadableRecordIsKeptAsideAndAFreshOneMade) {
-  const std::string damaged = R"({"Gold": 500, "ListUnlockSong": [true, "yes"]})";
+  // Only text that is no JSON object at all is unreadable now; damaged members are repaired one by one.
+  const std::string damaged = R"({"Gold": 500, "ListUnlockSong": [true, "yes")";
   store.SetString("GameData", damaged);
   gm->LoadGameData(kCatalogue);
   ASSERT_EQ(errors.size(), 1u);
-  EXPECT_NE(errors[0].find("\"ListUnlockSong\" entry 1"), std::string::npos) << errors[0];
+  EXPECT_NE(errors[0].find("not valid JSON"), std::string::npos) << errors[0];
   EXPECT_NE(errors[0].find("GameData.unreadable"), std::string::npos) << errors[0];
   EXPECT_EQ(store.GetString("GameData.unreadable"), damaged);
   GameData d = Stored();
@@ -156,6 +162,21 @@ TEST_F(SavedRecordTest, UnreadableRecordIsKeptAsideAndAFreshOneMade) {
   gm->LoadGameData(kCatalogue);
   EXPECT_EQ(store.GetString("GameData.unreadable"), damaged);
   EXPECT_EQ(store.GetString("GameData.unreadable-2"), "not json");
+}
+
+TEST_F(SavedRecordTest, RecordWithADamagedMemberKeepsTheRestAndTheTextAsItWas) {
+  const std::string damaged = R"({"Gold": 500, "ListUnlockSong": [true, "yes"]})";
+  store.SetString("GameData", damaged);
+  gm->LoadGameData(kCatalogue);
+  GameData d = Stored();
+  ExpectEveryListSized(d, kCatalogue);
+  EXPECT_EQ(d.Gold, 500);
+  EXPECT_TRUE(d.ListUnlockSong[0]);
+  EXPECT_FALSE(d.ListUnlockSong[1]);
+  EXPECT_EQ(store.GetString("GameData.damaged"), damaged);
+  ASSERT_FALSE(errors.empty());
+  EXPECT_NE(errors[0].find("\"ListUnlockSong\" entry 1"), std::string::npos) << errors[0];
+  EXPECT_EQ(store.saveCount(), 1);
 }
 
 TEST_F(SavedRecordTest, DatabaseLoadsNothingWhenTheKeyIsMissing) {
