@@ -37,15 +37,15 @@ void RowContent(Object& row) {
   Object* buyObject = &buy->object();
   if (Object* caption = buyObject->Find("txt")) caption->SetActive(false);
   item->btnBuy = buy;
-  item->txtBuyState = Label(*Element(*buyObject, "txtBuyState", {0, 40}, {400, 70}), "UNLOCK", 46, pal::kCream);
-  Picture(*Element(*buyObject, "imgGold", {-80, -38}, {64, 64}), "icon_gold");
-  engine::Text* cost = Label(*Element(*buyObject, "txtBuyCost", {30, -38}, {220, 70}), "0", 50, pal::kCream);
+  item->txtBuyState = Label(*Element(*buyObject, "txtBuyState", {25, 40}, {340, 70}), "UNLOCK", 44, pal::kCream);
+  Picture(*Element(*buyObject, "imgGold", {-90, -38}, {60, 60}), "icon_gold");
+  engine::Text* cost = Label(*Element(*buyObject, "txtBuyCost", {60, -38}, {220, 70}), "0", 50, pal::kCream);
   cost->style.alignH = engine::TextAlignH::Left;
   item->txtBuyCost = cost;
   engine::Button* tryButton = CaptionButton(*lock, "btnTry", "TRY", {220, 0}, {200, 180}, "button_blue", [] {}, 56);
   tryButton->onClick.RemoveAllListeners();
   item->btnTry = tryButton;
-  Picture(*Element(*lock, "imgLock", {-300, 70}, {70, 70}), "icon_lock");
+  Picture(*Element(*buyObject, "imgLock", {-170, 40}, {56, 56}), "icon_lock");
 
   Object* unlock = Element(*card, "groupUnlock", {120, -50}, {660, 200});
   item->groupUnlock = unlock;

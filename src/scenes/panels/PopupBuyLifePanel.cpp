@@ -18,31 +18,31 @@ void Content(PopupBuyLife& popup, Object& root) {
     };
   };
   Dim(root);
-  Object* box = Element(root, "groupBox", {0, 20}, {900, 1100});
+  Object* box = Element(root, "groupBox", {0, 20}, {900, 1180});
   Sliced(*box, "panel");
-  Object* badge = Element(*box, "groupTitle", {0, 490}, {600, 150});
+  Object* badge = Element(*box, "groupTitle", {0, 530}, {600, 150});
   Sliced(*badge, "button_red");
   Label(*Stretched(*badge, "txtTitle"), "Extra Life", 80, pal::kCream);
-  IconButton(*box, "Close", "icon_close", {400, 490}, {120, 120}, [self] {
+  IconButton(*box, "Close", "icon_close", {400, 530}, {120, 120}, [self] {
     if (self) self->Close();
   });
 
-  Picture(*Element(*box, "imgGlow", {0, 250}, {420, 420}), "circle_soft", pal::kPink.WithAlpha(0.5f))->raycastTarget =
+  Picture(*Element(*box, "imgGlow", {0, 290}, {420, 420}), "circle_soft", pal::kPink.WithAlpha(0.5f))->raycastTarget =
       false;
-  Picture(*Element(*box, "imgLife", {0, 250}, {240, 240}), "icon_life");
-  Label(*Element(*box, "txtPlus", {150, 160}, {160, 100}), "+1", 72, pal::kCream);
-  engine::Text* about = Label(*Element(*box, "txtAbout", {0, 20}, {780, 150}),
+  Picture(*Element(*box, "imgLife", {0, 290}, {240, 240}), "icon_life");
+  Label(*Element(*box, "txtPlus", {150, 200}, {160, 100}), "+1", 72, pal::kCream);
+  engine::Text* about = Label(*Element(*box, "txtAbout", {0, 60}, {800, 150}),
                               "One more heart in every game,\nfor good!", 48, pal::kCream, false);
-  about->style.wrap = true;
+  about->style.shadowOffset = {0, -3};
 
-  Object* price = Element(*box, "groupPrice", {0, -150}, {520, 120});
+  Object* price = Element(*box, "groupPrice", {0, -110}, {520, 120});
   Sliced(*price, "panel_dark");
   Picture(*Element(*price, "imgGold", {-180, 0}, {96, 96}), "icon_gold");
   engine::Text* priceText = Label(*Element(*price, "txtGold", {40, 2}, {340, 100}), "0", 64, pal::kGold);
   popup.txtGold = priceText;
 
-  CaptionButton(*box, "ButtonBuy", "Buy", {0, -310}, {560, 160}, "button_green", call(&PopupBuyLife::ButtonBuy), 70);
-  CaptionButton(*box, "ButtonGetMore", "Spin the Wheel", {0, -470}, {560, 130}, "button_blue",
+  CaptionButton(*box, "ButtonBuy", "Buy", {0, -290}, {560, 160}, "button_green", call(&PopupBuyLife::ButtonBuy), 70);
+  CaptionButton(*box, "ButtonGetMore", "Spin the Wheel", {0, -460}, {560, 130}, "button_blue",
                 call(&PopupBuyLife::ButtonGetMore), 52);
 }
 

@@ -40,24 +40,26 @@ DailyRewardItem* Cell(Object& box, int index, Vec2 centre, Vec2 size) {
 void Content(PopupDailyReward& popup, Object& root) {
   engine::Handle<PopupDailyReward> self(&popup);
   Dim(root);
-  Object* box = Element(root, "groupBox", {0, 0}, {1020, 1240});
+  Object* box = Element(root, "groupBox", {0, 0}, {1020, 1120});
   Sliced(*box, "panel");
-  Object* badge = Element(*box, "groupTitle", {0, 560}, {660, 150});
+  Object* badge = Element(*box, "groupTitle", {0, 520}, {660, 150});
   Sliced(*badge, "button_green");
   Label(*Stretched(*badge, "txtTitle"), "Daily Reward", 80, pal::kCream);
-  IconButton(*box, "Close", "icon_close", {440, 560}, {120, 120}, [self] {
+  IconButton(*box, "Close", "icon_close", {440, 520}, {120, 120}, [self] {
     if (self) self->Close();
   });
-  Label(*Element(*box, "txtHint", {0, 400}, {900, 80}), "Come back every day for bigger prizes!", 44, pal::kCream,
+  Label(*Element(*box, "txtHint", {0, 370}, {900, 80}), "Come back every day for bigger prizes!", 44, pal::kCream,
         false);
+
+  Label(*Element(*box, "txtFooter", {0, -455}, {900, 70}), "Tap the glowing day to claim it", 40, pal::kGold, false);
 
   const Vec2 cellSize{210, 300};
   for (int i = 0; i < 4; ++i) {
-    popup.lsRewardItem[size_t(i)] = Cell(*box, i, {-345.0f + 230.0f * float(i), 150}, cellSize);
+    popup.lsRewardItem[size_t(i)] = Cell(*box, i, {-345.0f + 230.0f * float(i), 130}, cellSize);
   }
-  popup.lsRewardItem[4] = Cell(*box, 4, {-345, -220}, cellSize);
-  popup.lsRewardItem[5] = Cell(*box, 5, {-115, -220}, cellSize);
-  DailyRewardItem* seventh = Cell(*box, 6, {230, -220}, {440, 300});
+  popup.lsRewardItem[4] = Cell(*box, 4, {-345, -200}, cellSize);
+  popup.lsRewardItem[5] = Cell(*box, 5, {-115, -200}, cellSize);
+  DailyRewardItem* seventh = Cell(*box, 6, {230, -200}, {440, 300});
   popup.lsRewardItem[6] = seventh;
 
   // The extra life of the first week's seventh day, beside its gold.

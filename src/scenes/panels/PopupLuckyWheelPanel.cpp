@@ -17,32 +17,32 @@ void Content(PopupLuckyWheel& popup, Object& root) {
       if (self) (self.get()->*method)();
     };
   };
-  Dim(root, 0.7f);
-  engine::Text* title = Label(*Element(root, "txtTitle", {0, 800}, {1040, 160}), "LUCKY WHEEL", 120, pal::kGold);
+  Dim(root, 0.9f);
+  engine::Text* title = Label(*Element(root, "txtTitle", {0, 750}, {1000, 150}), "LUCKY WHEEL", 104, pal::kGold);
   title->style.outlineWidth = 6;
-  Label(*Element(root, "txtHint", {0, 690}, {1000, 80}), "A free spin every 2 hours", 48, pal::kCream, false);
+  Label(*Element(root, "txtHint", {0, 645}, {1000, 80}), "A free spin every 2 hours", 48, pal::kCream, false);
 
-  Picture(*Element(root, "imgGlow", {0, 160}, {1060, 1060}), "circle_soft", pal::kViolet.WithAlpha(0.7f))
+  Picture(*Element(root, "imgGlow", {0, 120}, {1040, 1040}), "circle_soft", pal::kViolet.WithAlpha(0.7f))
       ->raycastTarget = false;
-  Object* wheel = Element(root, "objWheel", {0, 160}, {900, 900});
+  Object* wheel = Element(root, "objWheel", {0, 120}, {860, 860});
   Picture(*wheel, "wheel")->raycastTarget = false;
   popup.objWheel = wheel;
-  Object* pointer = Element(root, "imgPointer", {0, 590}, {120, 150});
+  Object* pointer = Element(root, "imgPointer", {0, 530}, {120, 150});
   Picture(*pointer, "wheel_pointer")->raycastTarget = false;
 
-  engine::Button* free = CaptionButton(root, "btnFree", "Free Spin", {0, -490}, {720, 180}, "button_green",
+  engine::Button* free = CaptionButton(root, "btnFree", "Free Spin", {0, -510}, {720, 180}, "button_green",
                                        call(&PopupLuckyWheel::ButtonFree), 72);
   popup.btnFree = free;
 
-  Object* countDown = Element(root, "btnCountDown", {0, -490}, {720, 180});
+  Object* countDown = Element(root, "btnCountDown", {0, -510}, {720, 180});
   Sliced(*countDown, "button_grey");
   Label(*Element(*countDown, "txtNext", {0, 42}, {680, 60}), "Next free spin in", 40, pal::kCream, false);
   popup.txtCountDown = Label(*Element(*countDown, "txtCountDown", {0, -28}, {680, 90}), "02:00:00", 68, pal::kCream);
   popup.btnCountDown = countDown;
 
-  popup.btnExtraSpin = CaptionButton(root, "btnExtraSpin", "Extra Spin", {0, -700}, {560, 150}, "button_blue",
+  popup.btnExtraSpin = CaptionButton(root, "btnExtraSpin", "Extra Spin", {0, -730}, {560, 150}, "button_blue",
                                      call(&PopupLuckyWheel::ButtonExtraSpin), 60);
-  popup.btnClose = IconButton(root, "btnClose", "icon_close", {440, 820}, {130, 130}, [self] {
+  popup.btnClose = IconButton(root, "btnClose", "icon_close", {450, 880}, {110, 110}, [self] {
     if (self) self->Close();
   });
 }

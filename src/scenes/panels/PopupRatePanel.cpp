@@ -17,9 +17,9 @@ void Content(PopupRate& popup, Object& root) {
   Object* badge = Element(*box, "groupTitle", {0, 420}, {600, 150});
   Sliced(*badge, "button_yellow");
   Label(*Stretched(*badge, "txtTitle"), "Rate Us", 84, pal::kCream);
-  engine::Text* ask = Label(*Element(*box, "txtAsk", {0, 215}, {760, 200}), "Enjoying the beat?\nTell us how we did!",
-                            54, pal::kInk);
-  ask->style.shadowOffset = {0, 0};
+  engine::Text* ask = Label(*Element(*box, "txtAsk", {0, 215}, {700, 200}), "Enjoying the beat? Tell us how we did!",
+                            54, pal::kCream);
+  ask->style.wrap = true;
 
   engine::Handle<PopupRate> self(&popup);
   for (int i = 0; i < 5; ++i) {

@@ -25,8 +25,9 @@ SliderParts LevelSlider(Object& box, const std::string& sliderName, const std::s
   auto* fill = Picture(*Stretched(*o, fillName), "progress_fill", engine::Color::White(), engine::Image::Type::Filled);
   fill->fillMethod = engine::FillMethod::Horizontal;
   fill->raycastTarget = false;
-  Object* handle = Element(*o, "Handle", {0, 0}, {78, 78});
-  Picture(*handle, "badge", pal::kCream)->raycastTarget = false;
+  Object* handle = Element(*o, "Handle", {0, 0}, {96, 96});
+  Picture(*handle, "circle_soft", pal::kGold)->raycastTarget = false;
+  Picture(*Element(*handle, "imgKnob", {0, 0}, {52, 52}), "circle_soft", pal::kCream)->raycastTarget = false;
   slider->handleRect = handle->GetComponent<engine::RectTransform>();
   return {slider, fill};
 }
@@ -40,46 +41,45 @@ engine::Image* Switch(Object& box, const std::string& name, float y, std::functi
 }
 
 void RowLabel(Object& box, const std::string& name, const std::string& text, float y) {
-  engine::Text* t = Label(*Element(box, name, {-250, y}, {300, 100}), text, 56, pal::kInk);
+  engine::Text* t = Label(*Element(box, name, {-250, y}, {300, 100}), text, 56, pal::kCream);
   t->style.alignH = engine::TextAlignH::Left;
-  t->style.shadowOffset = {0, 0};
 }
 
 void Content(PopupSetting& popup, Object& root) {
   Dim(root);
-  Object* box = Element(root, "groupBox", {0, 20}, {900, 1040});
+  Object* box = Element(root, "groupBox", {0, 40}, {900, 900});
   Sliced(*box, "panel");
-  Object* badge = Element(*box, "groupTitle", {0, 490}, {600, 150});
+  Object* badge = Element(*box, "groupTitle", {0, 420}, {600, 150});
   Sliced(*badge, "button_blue");
   Label(*Stretched(*badge, "txtTitle"), "Settings", 84, pal::kCream);
 
   engine::Handle<PopupSetting> self(&popup);
-  RowLabel(*box, "txtMusic", "Music", 270);
-  SliderParts music = LevelSlider(*box, "sliderMusic", "imgSliderMusic", 270);
+  RowLabel(*box, "txtMusic", "Music", 200);
+  SliderParts music = LevelSlider(*box, "sliderMusic", "imgSliderMusic", 200);
   popup.sliderMusic = music.slider;
   popup.imgSliderMusic = music.fill;
   music.slider->onValueChanged.AddListener(music.slider, [self](float) {
     if (self) self->OnUpdateMusic();
   });
 
-  RowLabel(*box, "txtSound", "Sound", 100);
-  SliderParts sound = LevelSlider(*box, "sliderSound", "imgSliderSound", 100);
+  RowLabel(*box, "txtSound", "Sound", 30);
+  SliderParts sound = LevelSlider(*box, "sliderSound", "imgSliderSound", 30);
   popup.sliderSound = sound.slider;
   popup.imgSliderSound = sound.fill;
   sound.slider->onValueChanged.AddListener(sound.slider, [self](float) {
     if (self) self->OnUpdateSound();
   });
 
-  RowLabel(*box, "txtHaptic", "Haptics", -90);
-  popup.imgHaptic = Switch(*box, "imgHaptic", -90, [self] {
+  RowLabel(*box, "txtHaptic", "Haptics", -150);
+  popup.imgHaptic = Switch(*box, "imgHaptic", -150, [self] {
     if (self) self->OnClickHaptic();
   });
-  RowLabel(*box, "txtGun", "Show Gun", -260);
-  popup.imgGun = Switch(*box, "imgGun", -260, [self] {
+  RowLabel(*box, "txtGun", "Show Gun", -310);
+  popup.imgGun = Switch(*box, "imgGun", -310, [self] {
     if (self) self->OnClickGun();
   });
 
-  IconButton(*box, "Close", "icon_close", {400, 490}, {120, 120}, [self] {
+  IconButton(*box, "Close", "icon_close", {400, 420}, {120, 120}, [self] {
     if (self) self->Close();
   });
 }

@@ -11,8 +11,7 @@ void Content(PopupWarning& popup, engine::Object& root) {
   engine::Object* box = Element(root, "groupMessage", {0, 560}, {900, 230});
   Sliced(*box, "panel_dark");
   engine::Object* icon = Element(*box, "imgBadge", {-370, 0}, {96, 96});
-  Picture(*icon, "badge", pal::kGold);
-  Label(*Stretched(*icon, "txtMark"), "!", 60, pal::kInk);
+  Picture(*icon, "badge");
   engine::Object* text = Element(*box, "MessageText", {50, 0}, {730, 200});
   engine::Text* message = Label(*text, "", 62, pal::kGold);
   message->style.wrap = true;
