@@ -1,5 +1,6 @@
 #include "screens/StoryModeScreen.h"
 
+#include <set>
 #include <string>
 
 #include "audio/AudioAssistant.h"
@@ -10,7 +11,9 @@
 #include "core/GameManager.h"
 #include "engine/canvas/Image.h"
 #include "engine/canvas/Text.h"
+#include "engine/object/Log.h"
 #include "engine/object/Object.h"
+#include "engine/render/Sprite.h"
 #include "gameplay/PlayScreen.h"
 #include "screens/MainScreen.h"
 #include "screens/ScreenLinks.h"
@@ -38,6 +41,16 @@ const LinkRegistration linkRegistration;
 
 }  // namespace
 
+const engine::Sprite* StoryModeScreen::Picture(const std::string& name) {
+  if (name.empty()) return nullptr;
+  const engine::Sprite* picture = engine::SpriteAtlas::Get(name);
+  if (!picture && missingPictures_.insert(name).second) {
+    engine::log::Warning("StoryModeScreen: no picture named '" + name +
+                         "' in the atlas; add it to the game art or as assets/art/" + name + ".png");
+  }
+  return picture;
+}
+
 StoryModeScreen* StoryModeScreen::Show() {
   GUIManager* gui = GUIManager::Instance();
   StoryModeScreen* panel = gui ? gui->NewPanel<StoryModeScreen>(UI_PANEL::StoryModeScreen) : nullptr;
@@ -64,8 +77,8 @@ void StoryModeScreen::LoadData() {
   if (!weekConfig) return;
   const WeekConfig& week = *weekConfig;
 
-  if (engine::Image* background = Background.get(); background && !week.Background.empty()) {
-    background->SetSprite(week.Background);
+  if (engine::Image* background = Background.get()) {
+    if (const engine::Sprite* picture = Picture(week.Background)) background->sprite = picture;
   }
   if (engine::Text* name = txtStoryName.get()) name->text = week.Name;
 
@@ -113,7 +126,11 @@ void StoryModeScreen::LoadData() {
   const bool open = IsWeekOpen();
   if (engine::Object* start = btnStart.get()) start->SetActive(open);
   if (engine::Object* lock = btnLock.get()) lock->SetActive(!open);
-  if (engine::Image* cover = imgStory.get(); cover && !week.Cover.empty()) cover->SetSprite(week.Cover);
+  if (engine::Image* cover = imgStory.get()) {
+    const engine::Sprite* picture = Picture(week.Cover);
+    if (!picture) picture = Picture("week_cover_" + std::to_string(int32_t(week.ID)));
+    if (picture) cover->sprite = picture;
+  }
 }
 
 bool StoryModeScreen::IsWeekOpen() const {

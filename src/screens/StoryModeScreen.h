@@ -5,6 +5,7 @@
 //
 // Best score and grade of a week are read at the week number, where the win screen stores them.
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@ namespace engine {
 class Image;
 class Object;
 class Text;
+struct Sprite;
 }  // namespace engine
 
 struct WeekConfig;
@@ -59,5 +61,9 @@ class StoryModeScreen : public UIPanel {
 
  private:
   void StartWeek();
+  // The atlas picture of that name, or nullptr (logged once per name), so that the screen keeps what it shows
+  // rather than turning into a blank rectangle.
+  const engine::Sprite* Picture(const std::string& name);
+  std::set<std::string> missingPictures_;
   [[nodiscard]] int32_t WeekCount() const;
 };
