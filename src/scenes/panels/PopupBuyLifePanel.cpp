@@ -31,9 +31,9 @@ void Content(PopupBuyLife& popup, Object& root) {
       false;
   Picture(*Element(*box, "imgLife", {0, 290}, {240, 240}), "icon_life");
   Label(*Element(*box, "txtPlus", {150, 200}, {160, 100}), "+1", 72, pal::kCream);
-  engine::Text* about = Label(*Element(*box, "txtAbout", {0, 60}, {800, 150}),
-                              "One more heart in every game,\nfor good!", 48, pal::kCream, false);
-  about->style.shadowOffset = {0, -3};
+  engine::Text* about = Label(*Element(*box, "txtAbout", {0, 60}, {840, 150}),
+                              "One more heart in every game,\nfor good!", 46, pal::kCream, false);
+  about->style.wrap = true;
 
   Object* price = Element(*box, "groupPrice", {0, -110}, {520, 120});
   Sliced(*price, "panel_dark");

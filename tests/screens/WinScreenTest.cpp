@@ -1,0 +1,258 @@
+#include "screens/WinScreen.h"
+
+#include "RewardsFixture.h"
+#include "screens/PopupRate.h"
+#include "screens/PopupWarning.h"
+
+namespace rewards_test {
+namespace {
+
+class WinScreenTest : public RewardsTest {
+ protected:
+  WinScreen* Win(MODE_PLAY mode, int songOrWeek, Difficult diff, int score, float perfect) {
+    Context::modePlay = mode;
+    Context::selectedDiff = diff;
+    if (mode == MODE_PLAY::FREE_PLAY) {
+      Context::selectedSong = KEZ_Song(songOrWeek);
+    } else {
+      Context::selectedWeek = KEZ_Week(songOrWeek);
+      // The song flow leaves the week's last song selected.
+      const int last = songOrWeek == 0 ? 0 : 3 * songOrWeek;
+      Context::selectedSong = KEZ_Song(last);
+    }
+    WinScreen* win = WinScreen::Show(score, perfect);
+    EXPECT_NE(win, nullptr);
+    return win;
+  }
+};
+
+TEST(WinScreenGrade, BoundariesAreSinglePrecisionAndThePercentTruncates) {
+  struct Case {
+    float x;
+    int grade;
+  } cases[] = {{0.0f, 1}, {0.49f, 1}, {0.5f, 2}, {0.59f, 2}, {0.6f, 3}, {0.7f, 4}, {0.8f, 5},
+               {0.8999f, 5}, {0.9f, 6}, {0.999f, 6}, {1.0f, 6}};
+  for (const Case& c : cases) EXPECT_EQ(WinScreen::GetTypePerfect(c.x), c.grade) << c.x;
+}
+
+TEST_F(WinScreenTest, ShowsScoreGradeAndPercent) {
+  struct Case {
+    float perfect;
+    const char* text;
+    const char* sprite;
+  } cases[] = {{0.5f, "Perfect:50%", "grade_2"}, {0.9f, "Perfect:90%", "grade_6"}, {0.0f, "Perfect:0%", "grade_1"},
+               {0.999f, "Perfect:99%", "grade_6"}, {1.0f, "Perfect:100%", "grade_6"}};
+  for (const Case& c : cases) {
+    WinScreen* win = Win(MODE_PLAY::FREE_PLAY, 2, Difficult::EASY, 1234, c.perfect);
+    EXPECT_EQ(TextOf(win->txtPerfect), c.text);
+    EXPECT_EQ(SpriteOf(win->imgPerfect), c.sprite) << c.perfect;
+    EXPECT_EQ(TextOf(win->txtScore), "1234");
+  }
+}
+
+TEST_F(WinScreenTest, ScoreAddsOneGoldPer600Points) {
+  struct Case {
+    int score;
+    int extra;
+  } cases[] = {{599, 0}, {600, 1}, {1199, 1}, {1200, 2}, {0, 0}};
+  for (const Case& c : cases) {
+    WinScreen* win = Win(MODE_PLAY::FREE_PLAY, 4, Difficult::NORMAL, c.score, 0.5f);
+    EXPECT_EQ(win->gold, RewardOf(4, 1) + c.extra) << c.score;
+    EXPECT_EQ(TextOf(win->txtGold), "+" + std::to_string(RewardOf(4, 1) + c.extra));
+  }
+}
+
+TEST_F(WinScreenTest, StoryGoldIsTheWholeWeeksRewardsAtTheDifficulty) {
+  WinScreen* win = Win(MODE_PLAY::STORY_MODE, 2, Difficult::HARD, 1800, 0.5f);
+  EXPECT_EQ(win->gold, RewardOf(4, 2) + RewardOf(5, 2) + RewardOf(6, 2) + 3);
+}
+
+TEST_F(WinScreenTest, BestScoreAndGradeGoToTheListOfModeAndDifficulty) {
+  // Free play keys by song, story by week number.
+  Win(MODE_PLAY::FREE_PLAY, 3, Difficult::HARD, 5000, 0.75f);
+  Win(MODE_PLAY::STORY_MODE, 2, Difficult::NORMAL, 7000, 0.95f);
+  GameData saved = Stored();
+  EXPECT_EQ(saved.ListScoreFreeHard[3], 5000);
+  EXPECT_EQ(saved.ListPerfectFreeHard[3], 4);
+  EXPECT_EQ(saved.ListScoreStoryNormal[2], 7000);
+  EXPECT_EQ(saved.ListPerfectStoryNormal[2], 6);
+  // The week's last song (6) is not where a story result lives.
+  EXPECT_EQ(saved.ListScoreStoryNormal[6], 0);
+  for (auto* list : {&saved.ListScoreFreeEasy, &saved.ListScoreFreeNormal, &saved.ListScoreStoryEasy,
+                     &saved.ListScoreStoryHard}) {
+    for (int32_t v : *list) EXPECT_EQ(v, 0);
+  }
+}
+
+TEST_F(WinScreenTest, OnlyABetterResultReplacesTheStoredBest) {
+  Win(MODE_PLAY::FREE_PLAY, 1, Difficult::EASY, 3000, 0.95f);
+  Win(MODE_PLAY::FREE_PLAY, 1, Difficult::EASY, 2000, 0.55f);
+  EXPECT_EQ(data->ListScoreFreeEasy[1], 3000);
+  EXPECT_EQ(data->ListPerfectFreeEasy[1], 6);
+  Win(MODE_PLAY::FREE_PLAY, 1, Difficult::EASY, 3001, 0.0f);
+  EXPECT_EQ(data->ListScoreFreeEasy[1], 3001);
+  EXPECT_EQ(data->ListPerfectFreeEasy[1], 6);
+}
+
+TEST_F(WinScreenTest, TheTotalShowsTheGoldBeforeThisWin) {
+  data->Gold = 4321;
+  WinScreen* win = Win(MODE_PLAY::FREE_PLAY, 1, Difficult::EASY, 0, 0);
+  EXPECT_EQ(TextOf(win->txtGoldTotal), "4321");
+  EXPECT_EQ(data->Gold, 4321) << "nothing is banked before a button is pressed";
+}
+
+TEST_F(WinScreenTest, TheRatingPopupOpensOnTheThirdWinOnly) {
+  for (int winNo = 1; winNo <= 5; ++winNo) {
+    Win(MODE_PLAY::FREE_PLAY, 1, Difficult::EASY, 100, 0.5f);
+    const bool rateShown = Showing(UI_PANEL::PopupRate);
+    EXPECT_EQ(rateShown, winNo == 3) << "win " << winNo;
+    if (rateShown) gui->GetPanel(UI_PANEL::PopupRate)->Close();
+    Frames(30);
+  }
+  EXPECT_TRUE(Stored().IsShowRate);
+  EXPECT_EQ(Stored().PlayCount, 5);
+}
+
+TEST_F(WinScreenTest, RatingAlreadyOfferedIsNotOfferedAgain) {
+  data->IsShowRate = true;
+  data->PlayCount = 2;
+  Win(MODE_PLAY::FREE_PLAY, 1, Difficult::EASY, 100, 0.5f);
+  EXPECT_FALSE(Showing(UI_PANEL::PopupRate));
+}
+
+TEST_F(WinScreenTest, CloseButtonAppearsAfterThreeSecondsOfGameTime) {
+  WinScreen* win = Win(MODE_PLAY::FREE_PLAY, 1, Difficult::EASY, 100, 0.5f);
+  EXPECT_FALSE(Shown(win->btnClose));
+  EXPECT_TRUE(Shown(win->btnBonus));
+  Seconds(2.9);
+  EXPECT_FALSE(Shown(win->btnClose));
+  Seconds(0.2);
+  EXPECT_TRUE(Shown(win->btnClose));
+}
+
+TEST_F(WinScreenTest, BonusPaysFiveTimesInPlaceOfThePlainGold) {
+  data->Gold = 1000;
+  WinScreen* win = Win(MODE_PLAY::FREE_PLAY, 1, Difficult::EASY, 600, 0.5f);  // 210 + 1 gold
+  const int plain = RewardOf(1, 0) + 1;
+  win->ButtonBonus();
+  EXPECT_EQ(data->Gold, 1000 + 5 * plain);
+  EXPECT_EQ(Stored().Gold, 1000 + 5 * plain);
+  EXPECT_FALSE(Shown(win->btnBonus));
+  // Gold counting while shown: the total rises and the won gold runs down.
+  Seconds(0.5);
+  const int midway = std::stoi(TextOf(win->txtGoldTotal));
+  EXPECT_GT(midway, 1000);
+  EXPECT_LT(midway, 1000 + 5 * plain);
+  Seconds(0.6);
+  EXPECT_EQ(TextOf(win->txtGoldTotal), std::to_string(1000 + 5 * plain));
+  EXPECT_EQ(TextOf(win->txtGold), "0");
+  // The main screen follows two seconds after the bonus; pressing main screen then adds nothing more.
+  win->ButtonMainMenu();
+  EXPECT_EQ(data->Gold, 1000 + 5 * plain);
+  EXPECT_EQ(CurrentScreen()->GetID(), UI_PANEL::MainScreen) << "after the bonus the main screen opens at once";
+}
+
+TEST_F(WinScreenTest, BonusLeadsToTheMainScreenAfterTwoSeconds) {
+  WinScreen* win = Win(MODE_PLAY::FREE_PLAY, 1, Difficult::EASY, 0, 0.5f);
+  win->ButtonBonus();
+  EXPECT_FALSE(win->btnClose->interactable);
+  Seconds(1.9);
+  EXPECT_EQ(CurrentScreen()->GetID(), UI_PANEL::WinScreen);
+  Seconds(0.2);
+  EXPECT_EQ(CurrentScreen()->GetID(), UI_PANEL::MainScreen);
+}
+
+TEST_F(WinScreenTest, MainMenuBanksThePlainGoldThenLeaves) {
+  data->Gold = 50;
+  WinScreen* win = Win(MODE_PLAY::FREE_PLAY, 2, Difficult::HARD, 0, 0.5f);
+  win->ButtonMainMenu();
+  EXPECT_EQ(data->Gold, 50 + RewardOf(2, 2));
+  EXPECT_FALSE(win->btnBonus->interactable);
+  EXPECT_FALSE(win->btnClose->interactable);
+  Seconds(2.1);
+  EXPECT_EQ(CurrentScreen()->GetID(), UI_PANEL::MainScreen);
+  // The close-button routine was stopped: it does not come back on a later show of nothing.
+  EXPECT_EQ(Stored().Gold, 50 + RewardOf(2, 2));
+}
+
+TEST_F(WinScreenTest, NoInternetKeepsTheScreenAndTheBonus) {
+  network.Set(false);
+  data->Gold = 10;
+  WinScreen* win = Win(MODE_PLAY::FREE_PLAY, 1, Difficult::EASY, 0, 0.5f);
+  win->ButtonMainMenu();
+  ASSERT_TRUE(Showing(UI_PANEL::PopupWarning));
+  auto* warning = dynamic_cast<PopupWarning*>(gui->GetPanel(UI_PANEL::PopupWarning));
+  EXPECT_EQ(warning->MessageText->text, "No Internet");
+  EXPECT_EQ(data->Gold, 10);
+  EXPECT_TRUE(win->btnBonus->interactable);
+  Seconds(3.5);
+  EXPECT_EQ(CurrentScreen()->GetID(), UI_PANEL::WinScreen);
+  EXPECT_FALSE(Showing(UI_PANEL::PopupWarning)) << "the message closes after 2 seconds";
+  EXPECT_TRUE(Shown(win->btnClose)) << "the close button still appears";
+  win->ButtonBonus();
+  EXPECT_EQ(data->Gold, 10 + 5 * RewardOf(1, 0));
+}
+
+TEST_F(WinScreenTest, NextStartsTheFollowingWeekAndShowsItsLock) {
+  WinScreen* win = Win(MODE_PLAY::STORY_MODE, 1, Difficult::NORMAL, 0, 0.5f);
+  EXPECT_TRUE(Shown(win->btnNext));
+  EXPECT_EQ(win->nextWeekCache, 2);
+  EXPECT_FALSE(win->isUnlockNextSong);
+  EXPECT_TRUE(Shown(win->imgNextLocked));
+  win->ButtonNext();
+  EXPECT_EQ(startPlays, 0);
+  Seconds(2.1);
+  EXPECT_EQ(startPlays, 1);
+  EXPECT_EQ(Context::selectedWeek, KEZ_Week(2));
+  EXPECT_EQ(Context::selectedSong, KEZ_Song(4));
+  EXPECT_EQ(Context::selectedDiff, Difficult::NORMAL);
+  EXPECT_EQ(data->Gold, RewardOf(1, 1) + RewardOf(2, 1) + RewardOf(3, 1));
+  auto plays = Events("PlaySong");
+  ASSERT_EQ(plays.size(), 1u);
+  EXPECT_EQ(Param(*plays[0], "Song"), std::string(ToString(KEZ_Week(2))));
+  EXPECT_EQ(Param(*plays[0], "Mode"), "STORY_MODE");
+  EXPECT_EQ(Param(*plays[0], "Difficult"), "NORMAL");
+}
+
+TEST_F(WinScreenTest, AWeekIsOpenOnlyWhenAllThreeSongsAreUnlocked) {
+  for (int unlocked = 0; unlocked <= 3; ++unlocked) {
+    for (int s = 4; s <= 6; ++s) data->ListUnlockSong[size_t(s)] = s < 4 + unlocked;
+    WinScreen* win = Win(MODE_PLAY::STORY_MODE, 1, Difficult::EASY, 0, 0.5f);
+    EXPECT_EQ(win->isUnlockNextSong, unlocked == 3) << unlocked;
+    EXPECT_EQ(Shown(win->imgNextLocked), unlocked != 3) << unlocked;
+  }
+}
+
+TEST_F(WinScreenTest, NextAfterTheLastWeekIsWeekZeroAndOpen) {
+  WinScreen* win = Win(MODE_PLAY::STORY_MODE, kWeeks - 1, Difficult::EASY, 0, 0.5f);
+  EXPECT_EQ(win->nextWeekCache, 0);
+  EXPECT_TRUE(win->isUnlockNextSong);
+  EXPECT_FALSE(Shown(win->imgNextLocked));
+  win->ButtonBonus();
+  win->ButtonNext();  // after the bonus Next starts at once
+  EXPECT_EQ(startPlays, 1);
+  EXPECT_EQ(Context::selectedWeek, KEZ_Week(0));
+  EXPECT_EQ(Context::selectedSong, KEZ_Song(0));
+}
+
+TEST_F(WinScreenTest, NextIsNotOfferedInFreePlay) {
+  WinScreen* win = Win(MODE_PLAY::STORY_MODE, 1, Difficult::EASY, 0, 0.5f);
+  EXPECT_TRUE(Shown(win->btnNext));
+  win = Win(MODE_PLAY::FREE_PLAY, 1, Difficult::EASY, 0, 0.5f);
+  EXPECT_FALSE(Shown(win->btnNext));
+}
+
+TEST_F(WinScreenTest, WinSongNamesTheSongInFreePlayAndTheWeekInStory) {
+  Win(MODE_PLAY::FREE_PLAY, 5, Difficult::HARD, 0, 0.5f);
+  Win(MODE_PLAY::STORY_MODE, 2, Difficult::EASY, 0, 0.5f);
+  auto wins = Events("WinSong");
+  ASSERT_EQ(wins.size(), 2u);
+  EXPECT_EQ(Param(*wins[0], "Song"), std::string(ToString(KEZ_Song(5))));
+  EXPECT_EQ(Param(*wins[0], "Mode"), "FREE_PLAY");
+  EXPECT_EQ(Param(*wins[0], "Difficult"), "HARD");
+  EXPECT_EQ(Param(*wins[1], "Song"), std::string(ToString(KEZ_Week(2))));
+  EXPECT_EQ(Param(*wins[1], "Mode"), "STORY_MODE");
+}
+
+}  // namespace
+}  // namespace rewards_test
