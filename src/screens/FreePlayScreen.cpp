@@ -56,6 +56,7 @@ void FreePlayScreen::OnAppear(bool reload) {
 void FreePlayScreen::Init(bool isReload) {
   GameData* data = Data();
   if (engine::Text* gold = txtGold.get()) gold->text = std::to_string(data ? data->Gold : 0);
+  if (engine::Text* title = txtTitle.get()) title->text = isHot ? "Top Hits" : "Free Play";
   if (isHot) {
     listHot.clear();
     if (ConfigManager* config = ConfigManager::Instance()) {

@@ -26,6 +26,8 @@ class FreePlayScreen : public UIPanel, public engine::ScrollListDataSource {
   static constexpr float kRowSize = 400;
 
   engine::Handle<engine::Text> txtGold;
+  // "Free Play" or "Top Hits", by the order shown.
+  engine::Handle<engine::Text> txtTitle;
   engine::Handle<engine::ScrollList> itemScrollView;
   // The row template; not owned (a template lives as long as the game).
   const engine::Prefab* item = nullptr;

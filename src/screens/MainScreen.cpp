@@ -12,30 +12,19 @@
 #include "core/LoadingManager.h"
 #include "engine/canvas/Button.h"
 #include "engine/canvas/Text.h"
-#include "engine/object/Log.h"
 #include "engine/object/Object.h"
 #include "engine/platform/Platform.h"
 #include "gameplay/PlayScreen.h"
 #include "screens/FreePlayScreen.h"
+#include "screens/PopupBuyLife.h"
+#include "screens/PopupDailyReward.h"
+#include "screens/PopupLuckyWheel.h"
 #include "screens/PopupSetting.h"
 #include "screens/PopupWarning.h"
 #include "screens/StoryModeScreen.h"
 #include "services/AnalyticManager.h"
 #include "ui/GUIManager.h"
 #include "util/Utils.h"
-
-#if __has_include("screens/PopupDailyReward.h")
-#include "screens/PopupDailyReward.h"
-#define LANEBEAT_HAS_DAILY_REWARD 1
-#endif
-#if __has_include("screens/PopupLuckyWheel.h")
-#include "screens/PopupLuckyWheel.h"
-#define LANEBEAT_HAS_LUCKY_WHEEL 1
-#endif
-#if __has_include("screens/PopupBuyLife.h")
-#include "screens/PopupBuyLife.h"
-#define LANEBEAT_HAS_BUY_LIFE 1
-#endif
 
 namespace {
 
@@ -45,11 +34,6 @@ GameData* Data() {
 }
 
 bool Online() { return engine::platform::Network().IsReachable(); }
-
-[[maybe_unused]] void PopupMissing(const char* popup) {
-  engine::log::Error(std::string("MainScreen: ") + popup + " is not part of this build; link src/screens/" + popup +
-                     ".cpp to open it from the main screen.");
-}
 
 struct HookRegistration {
   HookRegistration() { MainScreen::RegisterShowHook(); }
@@ -169,11 +153,7 @@ void MainScreen::OnClickReward() {
     return;
   }
   AudioAssistant::Shot(TYPE_SOUND::TOUCH);
-#ifdef LANEBEAT_HAS_DAILY_REWARD
   PopupDailyReward::Show();
-#else
-  PopupMissing("PopupDailyReward");
-#endif
 }
 
 void MainScreen::OnClickLucky() {
@@ -182,20 +162,12 @@ void MainScreen::OnClickLucky() {
     return;
   }
   AudioAssistant::Shot(TYPE_SOUND::TOUCH);
-#ifdef LANEBEAT_HAS_LUCKY_WHEEL
   PopupLuckyWheel::Show(false);
-#else
-  PopupMissing("PopupLuckyWheel");
-#endif
 }
 
 void MainScreen::OnClickBuyLife() {
   AudioAssistant::Shot(TYPE_SOUND::TOUCH);
-#ifdef LANEBEAT_HAS_BUY_LIFE
   PopupBuyLife::Show();
-#else
-  PopupMissing("PopupBuyLife");
-#endif
 }
 
 void MainScreen::OnClickSetting() {

@@ -37,9 +37,11 @@ void RowContent(Object& row) {
   Object* buyObject = &buy->object();
   if (Object* caption = buyObject->Find("txt")) caption->SetActive(false);
   item->btnBuy = buy;
-  item->txtBuyState = Label(*Element(*buyObject, "txtBuyState", {25, 40}, {340, 70}), "UNLOCK", 44, pal::kCream);
+  item->txtBuyState = Label(*Element(*buyObject, "txtBuyState", {25, 40}, {340, 70}), "UNLOCK", 44, pal::kInk);
+  item->txtBuyState->style.shadowOffset = {0, 0};
   Picture(*Element(*buyObject, "imgGold", {-90, -38}, {60, 60}), "icon_gold");
-  engine::Text* cost = Label(*Element(*buyObject, "txtBuyCost", {60, -38}, {220, 70}), "0", 50, pal::kCream);
+  engine::Text* cost = Label(*Element(*buyObject, "txtBuyCost", {60, -38}, {220, 70}), "0", 50, pal::kInk);
+  cost->style.shadowOffset = {0, 0};
   cost->style.alignH = engine::TextAlignH::Left;
   item->txtBuyCost = cost;
   engine::Button* tryButton = CaptionButton(*lock, "btnTry", "TRY", {220, 0}, {200, 180}, "button_blue", [] {}, 56);
@@ -78,7 +80,7 @@ void Content(FreePlayScreen& screen, Object& root) {
   IconButton(root, "ButtonBack", "icon_back", {-450, 850}, {120, 120}, [self] {
     if (self) self->ButtonBack();
   });
-  Label(*Element(root, "txtTitle", {-60, 850}, {560, 130}), "Free Play", 88, pal::kCream);
+  screen.txtTitle = Label(*Element(root, "txtTitle", {-60, 850}, {560, 130}), "Free Play", 88, pal::kCream);
   Object* gold = Element(root, "groupGold", {350, 850}, {330, 116});
   Sliced(*gold, "panel_dark");
   Picture(*Element(*gold, "imgGold", {-112, 0}, {92, 92}), "icon_gold");

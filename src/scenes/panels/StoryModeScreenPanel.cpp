@@ -42,6 +42,7 @@ void Content(StoryModeScreen& screen, Object& root) {
   Label(*Element(*songs, "txtSongsTitle", {0, 125}, {760, 70}), "SONGS", 44, pal::kCyan);
   engine::Text* list = Label(*Element(*songs, "txtSong", {0, -30}, {760, 240}), "", 54, pal::kCream, false);
   list->style.alignV = engine::TextAlignV::Middle;
+  list->style.wrap = true;  // one song a line
   screen.txtSong = list;
 
   Object* best = Element(root, "groupBest", {0, -340}, {820, 150});
@@ -66,7 +67,7 @@ void Content(StoryModeScreen& screen, Object& root) {
   Sliced(*lock, "panel_dark");
   Picture(*Element(*lock, "imgLock", {-370, 0}, {110, 110}), "icon_lock");
   engine::Text* note =
-      Label(*Element(*lock, "txtLock", {-90, 0}, {420, 190}), "Unlock every song of this week in Free Play", 40,
+      Label(*Element(*lock, "txtLock", {-90, 0}, {420, 190}), "Unlock all its songs in Free Play", 40,
             pal::kCream, false);
   note->style.wrap = true;
   CaptionButton(*lock, "ButtonTry", "TRY", {300, 0}, {240, 150}, "button_blue", call(&StoryModeScreen::ButtonTry), 64);
