@@ -15,6 +15,7 @@
 #include "engine/platform/Haptics.h"
 #include "engine/render/Renderer.h"
 #include "gameplay/Autoplay.h"
+#include "screens/StorePage.h"
 #include "gameplay/QuickStart.h"
 #include "engine/object/Log.h"
 #include "engine/platform/AnalyticsFile.h"
@@ -182,6 +183,8 @@ int RunGame(const std::vector<std::string>& args) {
     if (!windowed) engine::log::Warning("lanebeat: no window is available in this build yet; running headless");
   }
   if (!windowed && GameRunSeams::setupHeadless) GameRunSeams::setupHeadless(engine, options);
+  LoggingUrlOpener headlessOpener;
+  if (!windowed) StorePage::SetOpener(&headlessOpener);
   // Taps reach the interface through the event system; it reads the input system the seams made.
   engine::EventSystem events(engine::Input::Current());
   std::unique_ptr<engine::AudioDevice> audioDevice = engine::MakeAudioDevice(!windowed);
@@ -227,6 +230,7 @@ int RunGame(const std::vector<std::string>& args) {
   engine.SendApplicationQuit();
   engine::log::Info("lanebeat: " + std::to_string(engine::Time::frameCount) + " frames, " +
                     std::to_string(engine::Time::time) + " s of game time");
+  StorePage::SetOpener(nullptr);
   engine.RemoveSystem(&haptics);
   engine::platform::SetHaptics(nullptr);
   engine.RemoveSystem(audioDevice.get());

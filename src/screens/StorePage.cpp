@@ -17,6 +17,11 @@ UrlOpener*& installed() {
 
 bool SdlUrlOpener::Open(const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; }
 
+bool LoggingUrlOpener::Open(const std::string& url) {
+  engine::log::Info("store page (headless run, not opened): " + url);
+  return true;
+}
+
 std::string StorePage::Url() {
   if (const char* url = std::getenv(kUrlVariable); url && *url) return url;
   return kDefaultUrl;

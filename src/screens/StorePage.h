@@ -18,6 +18,12 @@ class SdlUrlOpener : public UrlOpener {
   bool Open(const std::string& url) override;
 };
 
+// Writes the address to the log instead of opening it (headless runs: no browser pops up under a script).
+class LoggingUrlOpener : public UrlOpener {
+ public:
+  bool Open(const std::string& url) override;
+};
+
 // Remembers every address instead of opening it.
 class RecordingUrlOpener : public UrlOpener {
  public:

@@ -458,8 +458,8 @@ std::string SongsJson() {
   o << "{\"songs\": [\n";
   for (int i = 0; i < kSongCount; ++i) {
     const int week = WeekOf(i);
-    const std::string background =
-        week >= 0 ? "bg_" + Lower(ToString(static_cast<KEZ_Week>(week))) : std::string("bg_bonus");
+    // The game art draws six stages; weeks take them in turn, the songs of no week the last one.
+    const std::string background = "bg_stage_" + std::to_string(week >= 0 ? week % 6 : 5);
     o << "  {\"ID\": " << Quote(ToString(static_cast<KEZ_Song>(i))) << ", \"Name\": " << Quote(kSongDisplay[i])
       << ", \"Music\": \"\", \"Price\": " << PriceOf(i)
       << ", \"Enemy\": " << Quote(ToString(static_cast<KEZ_Character>(EnemyOf(i))))
@@ -478,9 +478,9 @@ std::string WeeksJson() {
   std::ostringstream o;
   o << "{\"weeks\": [\n";
   for (int w = 0; w < kWeekCount; ++w) {
-    const std::string key = Lower(ToString(static_cast<KEZ_Week>(w)));
     o << "  {\"ID\": " << Quote(ToString(static_cast<KEZ_Week>(w))) << ", \"Name\": " << Quote(kWeekDisplay[w])
-      << ", \"Cover\": " << Quote("cover_" + key) << ", \"Background\": " << Quote("bg_" + key) << ", \"ListSongs\": [";
+      << ", \"Cover\": " << Quote("week_cover_" + std::to_string(w))
+      << ", \"Background\": " << Quote("bg_stage_" + std::to_string(w % 6)) << ", \"ListSongs\": [";
     if (w == 0) o << Quote(ToString(KEZ_Song::Tutorial));
     else
       for (int k = 0; k < 3; ++k) o << (k ? ", " : "") << Quote(ToString(static_cast<KEZ_Song>(3 * w - 2 + k)));
