@@ -1,5 +1,8 @@
 #include "audio/SongMusic.h"
 
+#include <string>
+#include <vector>
+
 #include "content/MusicNotes.h"
 #include "engine/object/Log.h"
 
@@ -16,10 +19,10 @@ SongScore ScoreFromChart(const content::Song& song) {
   return score;
 }
 
-std::shared_ptr<engine::AudioClip> SongMusicClip(const SongConfig& song, Difficult diff, const std::string& assetDir) {
-  const auto index = size_t(diff);
-  if (index >= song.Datas.size()) return nullptr;
-  const std::string name = std::string(ToString(song.ID)) + "-" + std::string(ToString(diff));
+namespace {
+
+std::shared_ptr<engine::AudioClip> MakeSongMusic(const SongConfig& song, size_t index, const std::string& name,
+                                                 const std::string& assetDir) {
   if (!song.Music.empty()) {
     std::string error;
     if (auto clip = engine::AudioClip::FromFile(assetDir + "/" + song.Music, &error)) return clip;
@@ -27,6 +30,47 @@ std::shared_ptr<engine::AudioClip> SongMusicClip(const SongConfig& song, Difficu
                        "), field Music: " + error + ". Playing synthesised music instead.");
   }
   return MakeSongClip(name, ScoreFromChart(song.Datas[index].SongData.song));
+}
+
+// The current song and the one prepared next; a synthesised song takes tens of megabytes.
+constexpr size_t kCachedSongs = 2;
+
+struct CachedSong {
+  std::string key;
+  std::shared_ptr<engine::AudioClip> clip;
+};
+
+std::vector<CachedSong>& SongCache() {
+  static std::vector<CachedSong> cache;
+  return cache;
+}
+
+}  // namespace
+
+std::shared_ptr<engine::AudioClip> SongMusicClip(const SongConfig& song, Difficult diff, const std::string& assetDir) {
+  const auto index = size_t(diff);
+  if (index >= song.Datas.size()) return nullptr;
+  const std::string name = std::string(ToString(song.ID)) + "-" + std::string(ToString(diff));
+  const std::string key = name + "|" + song.Music + "|" + assetDir;
+  std::vector<CachedSong>& cache = SongCache();
+  for (size_t i = 0; i < cache.size(); ++i) {
+    if (cache[i].key == key) {
+      CachedSong hit = std::move(cache[i]);
+      cache.erase(cache.begin() + std::ptrdiff_t(i));
+      cache.push_back(hit);  // most recent last
+      return hit.clip;
+    }
+  }
+  auto clip = MakeSongMusic(song, index, name, assetDir);
+  if (clip) {
+    if (cache.size() >= kCachedSongs) cache.erase(cache.begin());
+    cache.push_back({key, clip});
+  }
+  return clip;
+}
+
+void PrepareSongMusic(const SongConfig& song, Difficult diff) {
+  if (auto clip = SongMusicClip(song, diff)) (void)clip->LoadAudioData();
 }
 
 }  // namespace audio

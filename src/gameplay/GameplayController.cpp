@@ -120,6 +120,8 @@ void GameplayController::OnPlay() {
   index2 = 0;
   time = 0;
   OnEnEffectBonus();
+  // The music is made during the countdown, so it is ready when "go" asks for it.
+  if (songConfig) audio::PrepareSongMusic(*songConfig, Context::selectedDiff);
   corStart = StartRoutine(Countdown(CountdownStepSeconds(song->bpm)));
   lsObjectMove.clear();
   for (int lane = 0; lane < kLaneCount; ++lane) {
@@ -305,6 +307,9 @@ void GameplayController::NextSong() {
   nextFromSong_ = indexSong;
   nextFromDiff_ = Context::selectedDiff;
   ++indexSong;
+  if (const SongConfig* next = weekConfig ? weekConfig->GetSongConfig(indexSong) : nullptr) {
+    audio::PrepareSongMusic(*next, Context::selectedDiff);  // made while the current music ends
+  }
   corNext_ = StartRoutine(WaitNextSong(MusicLeftSeconds()));
 }
 
@@ -339,6 +344,9 @@ void GameplayController::NextSongEndless() {
     indexSong = 0;
     if (Context::selectedDiff == Difficult::EASY) Context::selectedDiff = Difficult::NORMAL;
     else if (Context::selectedDiff == Difficult::NORMAL) Context::selectedDiff = Difficult::HARD;
+  }
+  if (const SongConfig* next = ConfigManager::Instance()->GetSong(KEZ_Song(indexSong))) {
+    audio::PrepareSongMusic(*next, Context::selectedDiff);  // made while the current music ends
   }
   corNext_ = StartRoutine(WaitNextSongEndless(MusicLeftSeconds()));
 }
