@@ -84,8 +84,11 @@ void PopupLuckyWheel::InitTime() {
   } else {
     if (engine::Object* o = btnCountDown.get()) o->SetActive(true);
     if (engine::Button* b = btnFree.get()) b->object().SetActive(false);
+    // The first run at once shows the time left; only the repeating runs end the cooldown, so a clock standing
+    // exactly on the two hours cannot bounce between here and CountDown within one frame.
+    ShowTimeLeft();
     engine::Handle<PopupLuckyWheel> self(this);
-    InvokeRepeating(kCountDownCall, 0, 1, [self] {
+    InvokeRepeating(kCountDownCall, kCountDownSeconds, kCountDownSeconds, [self] {
       if (PopupLuckyWheel* p = self.get()) p->CountDown();
     });
   }
@@ -103,17 +106,20 @@ std::string PopupLuckyWheel::FormatCountDown(std::chrono::milliseconds left) {
   return buffer;
 }
 
-void PopupLuckyWheel::CountDown() {
+bool PopupLuckyWheel::ShowTimeLeft() {
   GameData* data = Data();
-  if (!data) return;
+  if (!data) return true;
   const engine::DateTime next = data->TimeLuckyWheel + std::chrono::hours(2);
   tp = std::chrono::duration_cast<std::chrono::milliseconds>(next - engine::platform::Clock().Now());
-  if (tp.count() > 0) {
-    if (engine::Text* t = txtCountDown.get()) t->text = FormatCountDown(tp);
-  } else {
-    CancelInvoke(kCountDownCall);
-    InitTime();
-  }
+  if (tp.count() <= 0) return false;
+  if (engine::Text* t = txtCountDown.get()) t->text = FormatCountDown(tp);
+  return true;
+}
+
+void PopupLuckyWheel::CountDown() {
+  if (ShowTimeLeft()) return;
+  CancelInvoke(kCountDownCall);
+  InitTime();
 }
 
 void PopupLuckyWheel::SetActiveButton(bool isActive) {

@@ -29,6 +29,7 @@ class PopupLuckyWheel : public UIPanel {
   static constexpr int kSegments = 6;
   static constexpr float kSegmentDegrees = 60.0f;
   static constexpr const char* kCountDownCall = "CountDown";
+  static constexpr float kCountDownSeconds = 1.0f;
 
   engine::Handle<engine::Object> objWheel;
   engine::Handle<engine::Object> btnCountDown;
@@ -72,6 +73,8 @@ class PopupLuckyWheel : public UIPanel {
   void CompleteRotate(int rw);
   void SetNextPN();
 
+  // Shows the time left in txtCountDown; false (text unchanged) when none is left.
+  bool ShowTimeLeft();
   // "hh:mm:ss" of the hours within the day, minutes and seconds of `left`.
   [[nodiscard]] static std::string FormatCountDown(std::chrono::milliseconds left);
 
