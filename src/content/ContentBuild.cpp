@@ -176,7 +176,8 @@ Song BuildChart(const std::string& text, const std::string& file, const std::str
       const double timeMs = row[0].get<double>();
       const double code = row[1].get<double>();
       const double holdMs = row[2].get<double>();
-      if (code != std::floor(code)) {
+      // Beyond the 32-bit range the lane code could not even be stored; it is as wrong as a fraction.
+      if (code != std::floor(code) || code < -2147483648.0 || code > 2147483647.0) {
         problems.push_back({file, sectionRecord + " row " + std::to_string(n), "sectionNotes lane code",
                             "must be a whole number from -7 to 7"});
         continue;
