@@ -25,7 +25,7 @@ void Content(WinScreen& screen, Object& root) {
   Object* total = Element(root, "groupGoldTotal", {-300, 850}, {400, 116});
   Sliced(*total, "panel_dark");
   Picture(*Element(*total, "imgGold", {-130, 0}, {92, 92}), "icon_gold");
-  engine::Text* totalText = Label(*Element(*total, "txtGoldTotal", {40, 2}, {280, 100}), "0", 58, pal::kGold);
+  engine::Text* totalText = Label(*Element(*total, "txtGoldTotal", {55, 2}, {250, 100}), "0", 58, pal::kGold);
   totalText->style.alignH = engine::TextAlignH::Left;
   screen.txtGoldTotal = totalText;
 
