@@ -12,6 +12,7 @@
 #include "core/LoadingManager.h"
 #include "engine/canvas/Button.h"
 #include "engine/canvas/Text.h"
+#include "engine/object/Engine.h"
 #include "engine/object/Object.h"
 #include "engine/platform/Platform.h"
 #include "gameplay/PlayScreen.h"
@@ -52,7 +53,15 @@ MainScreen* MainScreen::Show() {
 }
 
 void MainScreen::RegisterShowHook() {
-  StartupPanels::showMainScreen = [] { MainScreen::Show(); };
+  StartupPanels::showMainScreen = [] {
+    // Asking GUIManager::Instance() would make a bare manager without layers; a splash scene without its
+    // panel manager is reported the way start-up reports every missing piece of it.
+    if (!engine::Engine::Current().FindObjectOfType<GUIManager>()) {
+      StartupPanels::Call({}, "MainScreen.Show()");
+      return;
+    }
+    MainScreen::Show();
+  };
 }
 
 int MainScreen::DayOfYear(engine::DateTime t) {
