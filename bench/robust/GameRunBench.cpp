@@ -1,0 +1,121 @@
+// The whole game run headless, in process, as `lanebeat --headless` runs it: the time from launch to the main
+// screen (budget: under 300 ms), and the heap allocations per frame once a song is in steady play (budget: none).
+
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "AllocCounter.h"
+#include "app/GameRun.h"
+#include "core/Context.h"
+#include "engine/object/Engine.h"
+#include "engine/object/Log.h"
+#include "engine/object/Object.h"
+#include "engine/object/Time.h"
+#include "screens/MainScreen.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path DataDir(const std::string& tag) {
+  return fs::temp_directory_path() / ("lanebeat-bench-" + tag + "-" + std::to_string(::getpid()));
+}
+
+bool MainScreenShown() {
+  MainScreen* screen = MainScreen::Instance.get();
+  return screen && screen->object().activeInHierarchy();
+}
+
+struct RunResult {
+  int64_t frames = 0;
+  bool done = false;  // `done` said so before the frame limit
+};
+
+// Runs the game until `done` says so after a frame, or for at most `frames` frames.
+RunResult RunUntil(const fs::path& dir, std::vector<std::string> extra, std::function<bool()> done, int frames) {
+  std::vector<std::string> args = {"--headless", "--data-dir", dir.string(), "--frames", std::to_string(frames)};
+  args.insert(args.end(), extra.begin(), extra.end());
+  RunResult result;
+  app::GameRunSeams::afterFrame = [&](engine::Engine&) {
+    ++result.frames;
+    result.done = done();
+    return !result.done;
+  };
+  app::RunGame(args);
+  app::GameRunSeams::afterFrame = nullptr;
+  return result;
+}
+
+// `returning`: the data folder already holds a record (a returning player); otherwise every run is a first one.
+void StartToMainScreen(benchmark::State& state, bool returning) {
+  engine::log::SetEcho(false);
+  const fs::path dir = DataDir(returning ? "returning" : "first");
+  fs::remove_all(dir);
+  if (returning) RunUntil(dir, {}, MainScreenShown, 600);
+  int64_t frames = 0;
+  bool reached = true;
+  for (auto _ : state) {
+    if (!returning) {
+      state.PauseTiming();
+      fs::remove_all(dir);
+      state.ResumeTiming();
+    }
+    const RunResult run = RunUntil(dir, {}, MainScreenShown, 600);
+    frames = run.frames;
+    reached = reached && run.done;
+  }
+  fs::remove_all(dir);
+  engine::log::SetEcho(true);
+  if (!reached) state.SkipWithError("the main screen did not show within 600 frames");
+  state.counters["frames"] = double(frames);
+}
+
+void BM_StartToMainScreenFirstLaunch(benchmark::State& state) { StartToMainScreen(state, false); }
+BENCHMARK(BM_StartToMainScreenFirstLaunch)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+void BM_StartToMainScreenReturningPlayer(benchmark::State& state) { StartToMainScreen(state, true); }
+BENCHMARK(BM_StartToMainScreenReturningPlayer)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// Free play of song 1 at NORMAL with autoplay: after `warmFrames` frames of play (pools filled, texts cached),
+// the allocations of the next `countFrames` frames are counted.
+void BM_AllocationsPerFrameInSteadyPlay(benchmark::State& state) {
+  engine::log::SetEcho(false);
+  const fs::path dir = DataDir("steady");
+  fs::remove_all(dir);
+  const int warmFrames = 20 * 60, countFrames = 10 * 60;
+  uint64_t allocations = 0;
+  int counted = 0;
+  bool playing = true;
+  for (auto _ : state) {
+    int64_t frame = 0;
+    uint64_t startCount = 0;
+    counted = 0;
+    RunUntil(dir, {"--mode", "free", "--song", "1", "--diff", "normal", "--autoplay"},
+             [&] {
+               ++frame;
+               if (frame == warmFrames) startCount = bench::AllocationCount();
+               if (frame > warmFrames) ++counted;
+               if (frame == warmFrames + countFrames) {
+                 allocations = bench::AllocationCount() - startCount;
+                 playing = playing && Context::isPlaying;
+                 return true;
+               }
+               return false;
+             },
+             warmFrames + countFrames + 1);
+  }
+  fs::remove_all(dir);
+  engine::log::SetEcho(true);
+  if (!playing) state.SkipWithError("the song was not in play while counting");
+  state.counters["frames"] = double(counted);
+  state.counters["allocs_per_frame"] = counted ? double(allocations) / counted : 0.0;
+  state.counters["allocs_total"] = double(allocations);
+}
+BENCHMARK(BM_AllocationsPerFrameInSteadyPlay)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
