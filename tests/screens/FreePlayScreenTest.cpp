@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
 #include "MenuScreensFixture.h"
 #include "core/Database.h"
 #include "engine/canvas/Image.h"
@@ -207,3 +212,67 @@ TEST_F(FreePlayScreenTest, BackReturnsToTheMainScreen) {
 }
 
 }  // namespace
+
+// The whole road through the menus in a headless run of the game, checked against the saved record: the
+// first daily reward pays for a song, which is unlocked in free play, played to a perfect win at HARD, and
+// its gold taken five-fold; the main screen then shows what the record holds.
+TEST(FreePlayRun, AFreshRecordUnlocksASongWinsItAtHardAndTheMainScreenShowsTheSavedGold) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::path(LANEBEAT_BINARY_DIR) / "test_output" / "free_play_run";
+  fs::remove_all(dir);
+  fs::create_directories(dir / "data");
+  const fs::path script = dir / "script.txt";
+  const fs::path dump = dir / "main.json";
+  {
+    std::ofstream out(script);
+    out << "wait 1.5\n"
+           "click MainScreen/OnClickReward\n"
+           "wait 1\n"
+           "click lsRewardItem0/btnClaim\n"
+           "wait 1.5\n"
+           "click PopupLuckyWheelReward/Close\n"
+           "wait 0.8\n"
+           "click PopupDailyReward/Close\n"
+           "wait 1.5\n"
+           "expect MainScreen/txtGold text ^2500$\n"
+           "click MainScreen/OnClickFreePlay\n"
+           "wait 1\n"
+           "expect Row1/txtBuyState text ^UNLOCK$\n"
+           "click Row1/btnBuy\n"
+           "wait 0.5\n"
+           "expect FreePlayScreen/txtGold text ^2350$\n"
+           "click Row1/btnDiffLeft\n"
+           "expect Row1/txtDiff text ^HARD$\n"
+           "click Row1/btnPlay\n"
+           "wait 200\n"
+           "expect WinScreen/txtPerfect text ^Perfect:100%$\n"
+           "click WinScreen/btnBonus\n"
+           "wait 4\n"
+           "dump "
+        << dump.string() << "\n";
+  }
+  const std::string command = std::string("SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy \"") + LANEBEAT_EXE +
+                              "\" --headless --autoplay --data-dir \"" + (dir / "data").string() + "\" --script \"" +
+                              script.string() + "\" > \"" + (dir / "log.txt").string() + "\" 2>&1";
+  ASSERT_EQ(std::system(command.c_str()), 0) << "see " << (dir / "log.txt").string();
+
+  std::ifstream prefsFile(dir / "data" / "prefs.json");
+  const nlohmann::json prefs = nlohmann::json::parse(prefsFile);
+  const nlohmann::json record = nlohmann::json::parse(prefs.at("GameData").get<std::string>());
+  const int gold = record.at("Gold").get<int>();
+  const int won = gold - 2350;
+  EXPECT_GT(won, 0);
+  EXPECT_EQ(won % 5, 0) << "the bonus multiplies the win's gold by five";
+  EXPECT_TRUE(record.at("ListUnlockSong").at(1).get<bool>());
+  EXPECT_GT(record.at("ListScoreFreeHard").at(1).get<int>(), 0);
+  EXPECT_EQ(record.at("ListPerfectFreeHard").at(1).get<int>(), 6) << "100% perfect is the top grade";
+
+  std::ifstream dumpFile(dump);
+  const nlohmann::json tree = nlohmann::json::parse(dumpFile);
+  std::string shownGold;
+  for (const auto& o : tree.at("objects")) {
+    const std::string path = o.at("path").get<std::string>();
+    if (path.find("MainScreen/Root/groupGold/txtGold") != std::string::npos) shownGold = o.value("text", "");
+  }
+  EXPECT_EQ(shownGold, std::to_string(gold));
+}

@@ -196,3 +196,31 @@ TEST_F(MainScreenTest, EachButtonOpensItsScreenOrPopup) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MainScreenTest, TheHookWithoutAPanelManagerIsReportedAndMakesNone) {
+  engine::Destroy(&gui->object());
+  Frames(1);
+  errors.clear();
+  GUIManager::ShowMainScreen();
+  EXPECT_EQ(engine.FindObjectOfType<GUIManager>(), nullptr);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("MainScreen.Show()"), std::string::npos) << errors[0];
+}
+
+TEST_F(MainScreenTest, GoingBackFromFreePlayOrReloadingEndsOnTheMainScreenFullySetUp) {
+  Data().Gold = 40;
+  MainScreen* screen = Open();
+  FreePlayScreen::Show(false);
+  Data().Gold = 90;
+  gui->GoBackLastScreen();
+  EXPECT_EQ(CurrentScreen(), UI_PANEL::MainScreen);
+  EXPECT_EQ(screen->txtGold->text, "90");
+  Data().Gold = 120;
+  gui->ReloadScene();
+  EXPECT_EQ(CurrentScreen(), UI_PANEL::MainScreen);
+  EXPECT_EQ(screen->txtGold->text, "120");
+}
+
+}  // namespace
