@@ -145,7 +145,11 @@ void WinScreen::OnAppear(int score, float perfect) {
     b->object().SetActive(true);
     b->interactable = true;
   }
-  if (engine::Button* b = btnClose.get()) b->object().SetActive(false);
+  // The screen is reused: a way out taken at the last win locked the close button, and it must work again.
+  if (engine::Button* b = btnClose.get()) {
+    b->object().SetActive(false);
+    b->interactable = true;
+  }
   if (cor) StopRoutine(cor);
   cor = StartRoutine(EnableButtonClose());
 

@@ -148,7 +148,7 @@ dump )" + (dir / "main.json").string() + "\n";
 TEST_F(ScriptedRun, AStoryWeekWonGoesOnToTheNextWeekWithNext) {
   const std::string script = R"(wait 700
 expect WinScreen/txtPerfect text ^Perfect:100%$
-click WinScreen/ButtonNext
+click WinScreen/btnNext
 wait 3
 expect PlayScreen/txtScore text ^0$
 )";

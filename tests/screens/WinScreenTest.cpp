@@ -175,6 +175,21 @@ TEST_F(WinScreenTest, MainMenuBanksThePlainGoldThenLeaves) {
   EXPECT_EQ(Stored().Gold, 50 + RewardOf(2, 2));
 }
 
+TEST_F(WinScreenTest, TheNextWinHasAWorkingCloseButtonAgain) {
+  WinScreen* win = Win(MODE_PLAY::FREE_PLAY, 1, Difficult::EASY, 0, 0.5f);
+  Seconds(3.1);
+  win->btnClose->Click();
+  Seconds(2.1);
+  ASSERT_EQ(CurrentScreen()->GetID(), UI_PANEL::MainScreen);
+  const int gold = data->Gold;
+  win = Win(MODE_PLAY::FREE_PLAY, 2, Difficult::EASY, 0, 0.5f);
+  EXPECT_TRUE(win->btnBonus->interactable);
+  Seconds(3.1);
+  ASSERT_TRUE(Shown(win->btnClose));
+  win->btnClose->Click();
+  EXPECT_EQ(data->Gold, gold + RewardOf(2, 0)) << "the close button of the second win banks its gold";
+}
+
 TEST_F(WinScreenTest, NoInternetKeepsTheScreenAndTheBonus) {
   network.Set(false);
   data->Gold = 10;

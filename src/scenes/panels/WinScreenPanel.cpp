@@ -52,7 +52,7 @@ void Content(WinScreen& screen, Object& root) {
   Picture(*Element(bonus->object(), "imgGold", {-250, 0}, {110, 110}), "icon_gold")->raycastTarget = false;
   screen.btnBonus = bonus;
 
-  engine::Button* next = CaptionButton(root, "ButtonNext", "Next Week", {0, -560}, {760, 160}, "button_blue",
+  engine::Button* next = CaptionButton(root, "btnNext", "Next Week", {0, -560}, {760, 160}, "button_blue",
                                        call(&WinScreen::ButtonNext), 64);
   screen.btnNext = &next->object();
   Object* lock = Element(next->object(), "imgNextLocked", {300, 0}, {100, 100});
