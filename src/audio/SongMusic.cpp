@@ -32,12 +32,10 @@ std::shared_ptr<engine::AudioClip> MakeSongMusic(const SongConfig& song, size_t 
   return MakeSongClip(name, ScoreFromChart(song.Datas[index].SongData.song));
 }
 
-// The current song and the one prepared next; a synthesised song takes tens of megabytes.
-constexpr size_t kCachedSongs = 2;
-
+// Weak: the cache never keeps a clip alive by itself, so no synthesis outlives the game objects that wanted it.
 struct CachedSong {
   std::string key;
-  std::shared_ptr<engine::AudioClip> clip;
+  std::weak_ptr<engine::AudioClip> clip;
 };
 
 std::vector<CachedSong>& SongCache() {
@@ -53,24 +51,19 @@ std::shared_ptr<engine::AudioClip> SongMusicClip(const SongConfig& song, Difficu
   const std::string name = std::string(ToString(song.ID)) + "-" + std::string(ToString(diff));
   const std::string key = name + "|" + song.Music + "|" + assetDir;
   std::vector<CachedSong>& cache = SongCache();
-  for (size_t i = 0; i < cache.size(); ++i) {
-    if (cache[i].key == key) {
-      CachedSong hit = std::move(cache[i]);
-      cache.erase(cache.begin() + std::ptrdiff_t(i));
-      cache.push_back(hit);  // most recent last
-      return hit.clip;
-    }
+  std::erase_if(cache, [](const CachedSong& c) { return c.clip.expired(); });
+  for (const CachedSong& c : cache) {
+    if (c.key == key) return c.clip.lock();
   }
   auto clip = MakeSongMusic(song, index, name, assetDir);
-  if (clip) {
-    if (cache.size() >= kCachedSongs) cache.erase(cache.begin());
-    cache.push_back({key, clip});
-  }
+  if (clip) cache.push_back({key, clip});
   return clip;
 }
 
-void PrepareSongMusic(const SongConfig& song, Difficult diff) {
-  if (auto clip = SongMusicClip(song, diff)) (void)clip->LoadAudioData();
+std::shared_ptr<engine::AudioClip> PrepareSongMusic(const SongConfig& song, Difficult diff) {
+  auto clip = SongMusicClip(song, diff);
+  if (clip) (void)clip->LoadAudioData();
+  return clip;
 }
 
 }  // namespace audio

@@ -17,12 +17,12 @@ namespace audio {
 // A clip whose data is produced off the main thread on the first load request. A song whose music file cannot
 // be read gets the synthesised music instead, with an error in the log naming the file. nullptr when the song
 // has no chart at that difficulty.
-// The last few clips asked for are kept, so a clip prepared during the countdown is the one that plays and a
-// replay does not synthesise again.
+// A clip still held by someone (the controller keeps the songs it prepared) is handed out again, so a clip
+// prepared during the countdown is the one that plays and a replay does not synthesise again.
 [[nodiscard]] std::shared_ptr<engine::AudioClip> SongMusicClip(const SongConfig& song, Difficult diff,
                                                                const std::string& assetDir = LANEBEAT_ASSET_DIR);
 // Starts decoding or synthesising the song's music now (off the main thread where the device allows), so it is
-// ready when the song is asked to start.
-void PrepareSongMusic(const SongConfig& song, Difficult diff);
+// ready when the song is asked to start. Keep the clip: the work stops with the last holder.
+[[nodiscard]] std::shared_ptr<engine::AudioClip> PrepareSongMusic(const SongConfig& song, Difficult diff);
 
 }  // namespace audio

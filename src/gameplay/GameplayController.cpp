@@ -121,7 +121,7 @@ void GameplayController::OnPlay() {
   time = 0;
   OnEnEffectBonus();
   // The music is made during the countdown, so it is ready when "go" asks for it.
-  if (songConfig) audio::PrepareSongMusic(*songConfig, Context::selectedDiff);
+  if (songConfig) preparedMusic_[0] = audio::PrepareSongMusic(*songConfig, Context::selectedDiff);
   corStart = StartRoutine(Countdown(CountdownStepSeconds(song->bpm)));
   lsObjectMove.clear();
   for (int lane = 0; lane < kLaneCount; ++lane) {
@@ -308,7 +308,7 @@ void GameplayController::NextSong() {
   nextFromDiff_ = Context::selectedDiff;
   ++indexSong;
   if (const SongConfig* next = weekConfig ? weekConfig->GetSongConfig(indexSong) : nullptr) {
-    audio::PrepareSongMusic(*next, Context::selectedDiff);  // made while the current music ends
+    preparedMusic_[1] = audio::PrepareSongMusic(*next, Context::selectedDiff);  // made while the music ends
   }
   corNext_ = StartRoutine(WaitNextSong(MusicLeftSeconds()));
 }
@@ -346,7 +346,7 @@ void GameplayController::NextSongEndless() {
     else if (Context::selectedDiff == Difficult::NORMAL) Context::selectedDiff = Difficult::HARD;
   }
   if (const SongConfig* next = ConfigManager::Instance()->GetSong(KEZ_Song(indexSong))) {
-    audio::PrepareSongMusic(*next, Context::selectedDiff);  // made while the current music ends
+    preparedMusic_[1] = audio::PrepareSongMusic(*next, Context::selectedDiff);  // made while the music ends
   }
   corNext_ = StartRoutine(WaitNextSongEndless(MusicLeftSeconds()));
 }

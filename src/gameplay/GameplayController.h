@@ -1,4 +1,7 @@
 #pragma once
+
+#include <array>
+#include <memory>
 // GameplayController: plays a chart. When a game starts it prepares the chart and the counters and counts
 // down; then, every frame while the game plays, it advances its own chart clock and releases the chart's
 // notes one by one into the four lanes. It judges taps on the lane buttons, chains the songs of a story week
@@ -19,6 +22,7 @@
 #include "engine/routine/Routine.h"
 
 namespace engine {
+class AudioClip;
 class Object;
 namespace anim {
 class ParticleSystem;
@@ -118,4 +122,6 @@ class GameplayController : public engine::Component {
   int32_t nextFromSong_ = 0;
   Difficult nextFromDiff_ = Difficult::EASY;
   bool loadingShown_ = false;
+  // The music prepared for the current song and the next one; held so the work is not thrown away.
+  std::array<std::shared_ptr<engine::AudioClip>, 2> preparedMusic_{};
 };
