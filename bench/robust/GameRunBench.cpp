@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <functional>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -98,10 +100,15 @@ void BM_AllocationsPerFrameInSteadyPlay(benchmark::State& state) {
     RunUntil(dir, {"--mode", "free", "--song", "1", "--diff", "normal", "--autoplay"},
              [&] {
                ++frame;
-               if (frame == warmFrames) startCount = bench::AllocationCount();
+               if (frame == warmFrames) {
+                 startCount = bench::AllocationCount();
+                 // LANEBEAT_BENCH_TRACE_ALLOCS=N prints where the first N counted allocations come from.
+                 if (const char* n = std::getenv("LANEBEAT_BENCH_TRACE_ALLOCS")) bench::TraceAllocations(true, std::atoi(n));
+               }
                if (frame > warmFrames) ++counted;
                if (frame == warmFrames + countFrames) {
                  allocations = bench::AllocationCount() - startCount;
+                 bench::TraceAllocations(false);
                  playing = playing && Context::isPlaying;
                  return true;
                }

@@ -161,6 +161,11 @@ void Engine::FlushConstruction() {
     Component* c = h.get();
     if (c && !c->destroyed_ && c->object().activeInHierarchy()) ComponentActivated(c);
   }
+  // Every pool spawn comes through here: keep the buffer for the next one unless new work arrived meanwhile.
+  if (constructQueue_.empty()) {
+    queue.clear();
+    constructQueue_.swap(queue);
+  }
 }
 
 Object* Instantiate(const Prefab& prefab, Object* parent) {
