@@ -294,8 +294,19 @@ class ScriptedSession : public ::testing::Test {
 inline Json SongCatalogue() {
   return Json::parse(ReadText(fs::path(LANEBEAT_SOURCE_DIR) / "assets" / "catalogue" / "songs.json"))["songs"];
 }
+inline Json WeekCatalogue() {
+  return Json::parse(ReadText(fs::path(LANEBEAT_SOURCE_DIR) / "assets" / "catalogue" / "weeks.json"))["weeks"];
+}
+// The catalogue's song with the identifier `id` ("Tutorial"); null when there is none.
+inline Json FindSong(const std::string& id) {
+  for (const Json& song : SongCatalogue()) {
+    if (song.value("ID", "") == id) return song;
+  }
+  return nullptr;
+}
 // The gold a song pays at a difficulty ("EASY", ...), as the catalogue says.
 inline int SongReward(const Json& song, const std::string& diff) {
+  if (!song.is_object() || !song.contains("Datas")) return -1;
   for (const Json& d : song["Datas"]) {
     if (d.value("Diff", "") == diff) return d.value("Reward", -1);
   }

@@ -122,14 +122,20 @@ TEST_F(ScriptedSession, FreePlayWinWithBonusPaysFiveTimesAndTheGoldUnlocksTheNex
 // ---- story mode: a week won, then Next ----
 
 TEST_F(ScriptedSession, StoryWeekWonBanksItsGoldAndNextStartsTheFollowingWeek) {
-  const Json songs = SongCatalogue();
-  const int reward = SongReward(songs[0], "EASY");  // the first week holds the first song alone
-  ASSERT_GT(reward, 0);
+  const Json weeks = WeekCatalogue();
+  ASSERT_GE(weeks.size(), 2u);
+  int reward = 0;
+  for (const Json& id : weeks[0]["ListSongs"]) {
+    const int songReward = SongReward(FindSong(id.get<std::string>()), "EASY");
+    ASSERT_GT(songReward, 0) << "no EASY reward for " << id;
+    reward += songReward;
+  }
+  const Json nextSong = FindSong(weeks[1]["ListSongs"][0].get<std::string>());
 
   const std::string script = std::string("wait 1\n") +
                              "click OnClickStory\n"
                              "wait 1\n"
-                             "expect StoryModeScreen/txtSong text ^First Steps$\n"
+                             "expect StoryModeScreen/txtStoryName text ^" + weeks[0].value("Name", "?") + "$\n"
                              "click btnStart\n" +
                              kTutorialToWin + DumpStep("win.json") +
                              "click btnNext\n"
@@ -148,7 +154,7 @@ TEST_F(ScriptedSession, StoryWeekWonBanksItsGoldAndNextStartsTheFollowingWeek) {
 
   const Dump next = ReadDump("next.json");
   ASSERT_EQ(next.Screen(), "PlayScreen") << "Next starts the following week at once, locked or not";
-  EXPECT_EQ(next.Sprite("PlayScreen/Background"), songs[1].value("Background", "?"))
+  EXPECT_EQ(next.Sprite("PlayScreen/Background"), nextSong.value("Background", "?"))
       << "the second week begins with its first song";
   EXPECT_EQ(next.Text("PlayScreen/txtScore"), "0") << "a new week starts from a full reset";
   EXPECT_EQ(next.timeScale(), 1.0);
@@ -279,6 +285,21 @@ TEST_F(ScriptedSession, DailyRewardPaysTheFirstDayOnceAndRefusesASecondClaimTheS
   EXPECT_EQ(record["DailyRewardCount"], 1) << "the refused second claim changes nothing";
   EXPECT_EQ(record["LifeCount"], 6);
   EXPECT_TRUE(IsAboutNow(record, "TimeClaimDailyReward"));
+
+  // A restart the same day: still claimed, no badge, the next cell waiting but not active.
+  const std::string again = std::string("wait 1\n") + DumpStep("restart.json") +
+                            "click OnClickReward\n"
+                            "wait 1\n" +
+                            DumpStep("popup-again.json");
+  const RunResult second = Run("again", again);
+  ASSERT_TRUE(second.ok()) << second.Describe();
+  EXPECT_FALSE(ReadDump("restart.json").Has("notiLogin"));
+  EXPECT_EQ(ReadDump("restart.json").Text("MainScreen/txtGold"), "2500");
+  const Dump popupAgain = ReadDump("popup-again.json");
+  EXPECT_TRUE(popupAgain.Has("lsRewardItem0/objClaimed"));
+  EXPECT_FALSE(popupAgain.Has("lsRewardItem1/objClaimed"));
+  EXPECT_FALSE(popupAgain.Has("lsRewardItem1/objActive"));
+  EXPECT_EQ(Record()["DailyRewardCount"], 1);
 }
 
 // ---- lucky wheel ----
@@ -336,6 +357,48 @@ TEST_F(ScriptedSession, LuckyWheelFreeSpinPaysOnePrizeStartsTheCooldownAndSchedu
   ASSERT_NE(reminder, nullptr) << notifications.dump(2);
   EXPECT_EQ(reminder->value("text", ""), "Lucky wheel is ready now! It's your turn!");
   EXPECT_TRUE(IsAboutNow(*reminder, "fireTime", 7200)) << "the reminder fires two hours after the spin";
+
+  // A restart: the cooldown is still on. The lives popup's way to the wheel, an extra spin (which leaves the
+  // cooldown alone), and closing the wheel brings the lives popup back.
+  const std::string again = std::string("wait 1\n") + DumpStep("restart.json") +
+                            "click OnClickBuyLife\n"
+                            "wait 1\n"
+                            "click ButtonGetMore\n"
+                            "wait 1\n" +
+                            DumpStep("wheel-again.json") +
+                            "click btnExtraSpin\n"
+                            "wait 4.5\n" +
+                            DumpStep("extra.json") +
+                            "click PopupLuckyWheelReward/Close\n"
+                            "wait 1\n"
+                            "click PopupLuckyWheel/btnClose\n"
+                            "wait 1\n" +
+                            DumpStep("back.json");
+  const RunResult second = Run("again", again);
+  ASSERT_TRUE(second.ok()) << second.Describe();
+  EXPECT_FALSE(ReadDump("restart.json").Has("notiLucky")) << "the spent free spin is remembered across a restart";
+  const Dump wheelAgain = ReadDump("wheel-again.json");
+  EXPECT_FALSE(wheelAgain.HasPopup("PopupBuyLife")) << "the lives popup closes for the wheel";
+  EXPECT_FALSE(wheelAgain.Has("btnFree"));
+  EXPECT_TRUE(wheelAgain.Has("btnCountDown"));
+  const Dump extra = ReadDump("extra.json");
+  const std::string extraShown = extra.Text("PopupLuckyWheelReward/txtReawrd");
+  ASSERT_TRUE(std::regex_match(extraShown, std::regex(R"(\+\d+)"))) << extraShown;
+  const Dump back = ReadDump("back.json");
+  EXPECT_TRUE(back.HasPopup("PopupBuyLife")) << "the wheel opened from the lives popup returns to it";
+  EXPECT_FALSE(back.HasPopup("PopupLuckyWheel"));
+
+  const Json afterExtra = Record();
+  EXPECT_EQ(afterExtra["TimeLuckyWheel"], record["TimeLuckyWheel"]) << "an extra spin does not touch the cooldown";
+  const int paid = afterExtra.value("Gold", -1) - gold;
+  const int livesPaid = afterExtra.value("LifeCount", -1) - lives;
+  if (livesPaid == 1) {
+    EXPECT_EQ(paid, 0);
+  } else {
+    EXPECT_EQ(livesPaid, 0);
+    EXPECT_TRUE(goldPrizes.count(paid)) << paid;
+    EXPECT_EQ("+" + std::to_string(paid), extraShown);
+  }
 }
 
 // ---- buying a life ----
@@ -443,8 +506,10 @@ TEST_F(ScriptedSession, PauseStopsGameTimeResumeGoesOnRestartResetsAndMenuLeaves
                              "click ButtonResume\n"
                              "wait 3\n" +
                              DumpStep("resumed.json") +
-                             "click ButtonPause\n"
-                             "wait 0.5\n"
+                             // The second pause from the key, as a keyboard or a phone's Back would.
+                             "key Escape\n"
+                             "wait 0.5\n" +
+                             DumpStep("paused-by-key.json") +
                              "click ButtonRestart\n"
                              "wait 0.2\n" +
                              DumpStep("restarted.json") +
@@ -473,6 +538,10 @@ TEST_F(ScriptedSession, PauseStopsGameTimeResumeGoesOnRestartResetsAndMenuLeaves
   EXPECT_GT(resumed.gameTime(), stillPaused.gameTime());
   EXPECT_GT(Number(resumed.Text("PlayScreen/txtScore")), scoreAtPause) << "the song goes on after a resume";
   EXPECT_GT(*resumed.Fill("imgProgess"), *paused.Fill("imgProgess"));
+
+  const Dump pausedByKey = ReadDump("paused-by-key.json");
+  EXPECT_TRUE(pausedByKey.HasPopup("PopupPause"));
+  EXPECT_EQ(pausedByKey.timeScale(), 0.0);
 
   const Dump restarted = ReadDump("restarted.json");
   ASSERT_EQ(restarted.Screen(), "PlayScreen");
