@@ -24,6 +24,8 @@
 #include <thread>
 #include <vector>
 
+#include "core/GameData.h"
+
 namespace e2e {
 
 namespace fs = std::filesystem;
@@ -101,7 +103,7 @@ class Dump {
     return found;
   }
   [[nodiscard]] bool Has(std::string_view query) const { return Find(query) != nullptr; }
-  // The member `key` of the object at `query` as text ("" when the object or the member is missing).
+  // The text or picture name of the object at `query` ("" when the object or the member is missing).
   [[nodiscard]] std::string Text(std::string_view query) const { return Member<std::string>(query, "text", ""); }
   [[nodiscard]] std::string Sprite(std::string_view query) const { return Member<std::string>(query, "sprite", ""); }
   [[nodiscard]] std::optional<bool> Interactable(std::string_view query) const {
@@ -150,6 +152,29 @@ class Dump {
   }
   Json doc_;
 };
+
+// The song catalogue as the game ships it (prices and rewards the sessions' sums are made of).
+inline Json SongCatalogue() {
+  return Json::parse(ReadText(fs::path(LANEBEAT_SOURCE_DIR) / "assets" / "catalogue" / "songs.json"))["songs"];
+}
+inline Json WeekCatalogue() {
+  return Json::parse(ReadText(fs::path(LANEBEAT_SOURCE_DIR) / "assets" / "catalogue" / "weeks.json"))["weeks"];
+}
+// The catalogue's song with the identifier `id` ("Tutorial"); null when there is none.
+inline Json FindSong(const std::string& id) {
+  for (const Json& song : SongCatalogue()) {
+    if (song.value("ID", "") == id) return song;
+  }
+  return nullptr;
+}
+// The gold a song pays at a difficulty ("EASY", ...), as the catalogue says.
+inline int SongReward(const Json& song, const std::string& diff) {
+  if (!song.is_object() || !song.contains("Datas")) return -1;
+  for (const Json& d : song["Datas"]) {
+    if (d.value("Diff", "") == diff) return d.value("Reward", -1);
+  }
+  return -1;
+}
 
 class ScriptedSession : public ::testing::Test {
  protected:
@@ -244,10 +269,25 @@ class ScriptedSession : public ::testing::Test {
       ADD_FAILURE() << "no saved record in " << prefs << ":\n" << ReadText(prefs);
       return Json::object();
     }
-    const Json record = Json::parse(store["GameData"].get<std::string>(), nullptr, false);
+    const std::string text = store["GameData"].get<std::string>();
+    const Json record = Json::parse(text, nullptr, false);
     if (record.is_discarded() || !record.is_object()) {
-      ADD_FAILURE() << "the saved record in " << prefs << " is not a JSON object:\n" << store["GameData"];
+      ADD_FAILURE() << "the saved record in " << prefs << " is not a JSON object:\n" << text;
       return Json::object();
+    }
+    // What the game saved, its own reader takes back as it stands.
+    std::string error;
+    std::vector<std::string> repairs;
+    if (!GameData::FromJson(text, error, &repairs)) {
+      ADD_FAILURE() << "the game cannot read back its own record: " << error;
+    }
+    for (const auto& repair : repairs) ADD_FAILURE() << "the saved record needed a repair: " << repair;
+    // Every per-song list holds one entry per catalogue song.
+    const size_t songs = SongCatalogue().size();
+    for (const auto& [key, value] : record.items()) {
+      if (key.rfind("List", 0) == 0 && (!value.is_array() || value.size() != songs)) {
+        ADD_FAILURE() << key << " holds " << (value.is_array() ? value.size() : 0) << " entries, not " << songs;
+      }
     }
     return record;
   }
@@ -289,28 +329,5 @@ class ScriptedSession : public ::testing::Test {
 
   fs::path dir_;
 };
-
-// The song catalogue as the game ships it (prices and rewards the sessions' sums are made of).
-inline Json SongCatalogue() {
-  return Json::parse(ReadText(fs::path(LANEBEAT_SOURCE_DIR) / "assets" / "catalogue" / "songs.json"))["songs"];
-}
-inline Json WeekCatalogue() {
-  return Json::parse(ReadText(fs::path(LANEBEAT_SOURCE_DIR) / "assets" / "catalogue" / "weeks.json"))["weeks"];
-}
-// The catalogue's song with the identifier `id` ("Tutorial"); null when there is none.
-inline Json FindSong(const std::string& id) {
-  for (const Json& song : SongCatalogue()) {
-    if (song.value("ID", "") == id) return song;
-  }
-  return nullptr;
-}
-// The gold a song pays at a difficulty ("EASY", ...), as the catalogue says.
-inline int SongReward(const Json& song, const std::string& diff) {
-  if (!song.is_object() || !song.contains("Datas")) return -1;
-  for (const Json& d : song["Datas"]) {
-    if (d.value("Diff", "") == diff) return d.value("Reward", -1);
-  }
-  return -1;
-}
 
 }  // namespace e2e
