@@ -565,5 +565,89 @@ TEST_F(ScriptedSession, PauseStopsGameTimeResumeGoesOnRestartResetsAndMenuLeaves
   EXPECT_EQ(AnalyticsEvents(), (std::vector<std::string>{"PlaySong"}));
 }
 
+// ---- the rating popup, offered at the third win only ----
+
+TEST_F(ScriptedSession, RatingIsOfferedAtTheThirdWinOnlyAndFiveStarsOpenTheStorePage) {
+  const int reward = SongReward(SongCatalogue()[0], "EASY");
+  ASSERT_GT(reward, 0);
+  // One free-play win of the first song, left through Main Menu (the close button, shown after 3 s).
+  auto win = [this](int n) {
+    return std::string("click OnClickFreePlay\n"
+                       "wait 1\n"
+                       "click Row0/btnPlay\n") +
+           kTutorialToWin + DumpStep("win" + std::to_string(n) + ".json");
+  };
+  const std::string leave = "click WinScreen/btnClose\nwait 3\n";
+  const std::string script = "wait 1\n" + win(1) + leave + win(2) + leave + win(3) +
+                             // Five stars are lit when the popup opens: Rate goes to the store page.
+                             "expect PopupRate/txtTitle text Rate\n"
+                             "click PopupRate/OnClickConfirm\n"
+                             "wait 1\n" +
+                             leave + win(4) + leave + DumpStep("main.json");
+  const RunResult run = Run("session", script, {"--autoplay"});
+  ASSERT_TRUE(run.ok()) << run.Describe();
+
+  for (int n = 1; n <= 4; ++n) {
+    const Dump d = ReadDump("win" + std::to_string(n) + ".json");
+    EXPECT_EQ(d.Screen(), "WinScreen") << "win " << n;
+    EXPECT_EQ(d.HasPopup("PopupRate"), n == 3) << "win " << n;
+  }
+  EXPECT_NE(run.log.find("store page (headless run, not opened): "), std::string::npos)
+      << "five stars open the game's store page, which a headless run logs";
+  EXPECT_EQ(ReadDump("main.json").Screen(), "MainScreen");
+
+  const Json record = Record();
+  const int score = record["ListScoreFreeEasy"][0].get<int>();
+  EXPECT_EQ(ReadDump("win4.json").Text("groupResult/txtScore"), std::to_string(score)) << "autoplay scores the same";
+  EXPECT_EQ(record["PlayCount"], 4);
+  EXPECT_EQ(record["IsShowRate"], true);
+  EXPECT_EQ(record["Gold"], 4 * (reward + score / 600)) << "Main Menu banks the plain gold of each win";
+}
+
+// ---- offline: the refusals ----
+
+TEST_F(ScriptedSession, OfflineTheRewardsRefuseAndTheWinScreenKeepsItsGoldUntilTheBonus) {
+  const int reward = SongReward(SongCatalogue()[0], "EASY");
+  const std::string script = std::string("wait 1\n") +
+                             "click OnClickReward\n"
+                             "wait 0.5\n"
+                             "expect MessageText text ^No Internet!$\n"
+                             "wait 2.5\n"
+                             "click OnClickLucky\n"
+                             "wait 0.5\n"
+                             "expect MessageText text ^No Internet!$\n"
+                             "wait 2.5\n" +
+                             DumpStep("main.json") +
+                             "click OnClickFreePlay\n"
+                             "wait 1\n"
+                             "click Row0/btnPlay\n" +
+                             kTutorialToWin +
+                             "click WinScreen/btnClose\n"
+                             "wait 0.5\n"
+                             "expect MessageText text ^No Internet$\n" +
+                             DumpStep("refused.json") +
+                             "wait 2.5\n"
+                             "click btnBonus\n"
+                             "wait 3\n" +
+                             DumpStep("after.json");
+  const RunResult run = Run("session", script, {"--autoplay", "--offline"});
+  ASSERT_TRUE(run.ok()) << run.Describe();
+
+  const Dump main = ReadDump("main.json");
+  EXPECT_EQ(main.Screen(), "MainScreen");
+  EXPECT_EQ(main.Panels("LayerPopup"), std::vector<std::string>{}) << "neither popup opened";
+  const Dump refused = ReadDump("refused.json");
+  EXPECT_EQ(refused.Screen(), "WinScreen") << "Main Menu offline leaves the win screen as it was";
+  EXPECT_EQ(refused.Interactable("btnBonus"), true);
+  EXPECT_EQ(ReadDump("after.json").Screen(), "MainScreen");
+
+  const Json record = Record();
+  const int score = record["ListScoreFreeEasy"][0].get<int>();
+  EXPECT_GT(score, 0);
+  EXPECT_EQ(record["Gold"], 5 * (reward + score / 600)) << "the refused Main Menu banked nothing before the bonus";
+  EXPECT_EQ(record["DailyRewardCount"], 0);
+  EXPECT_TRUE(IsAboutNow(record, "TimeLuckyWheel", -86400)) << "the free spin is still waiting";
+}
+
 }  // namespace
 }  // namespace e2e
