@@ -316,14 +316,20 @@ class ScriptedSession : public ::testing::Test {
   // A `dump` step line writing FILE(name).
   [[nodiscard]] std::string DumpStep(const std::string& name) const { return "dump " + File(name).string() + "\n"; }
 
-  // The events the analytics file recorded, by name, in order.
-  [[nodiscard]] std::vector<std::string> AnalyticsEvents() const {
-    std::vector<std::string> names;
+  // The events the analytics file recorded, in order: {"name": ..., "parameters": {...}, ...}.
+  [[nodiscard]] std::vector<Json> AnalyticsEventRecords() const {
+    std::vector<Json> events;
     std::istringstream in(ReadText(DataDir() / "analytics.jsonl"));
     for (std::string line; std::getline(in, line);) {
-      const Json e = Json::parse(line, nullptr, false);
-      if (e.is_object() && e.value("type", "") == "event") names.push_back(e.value("name", ""));
+      Json e = Json::parse(line, nullptr, false);
+      if (e.is_object() && e.value("type", "") == "event") events.push_back(std::move(e));
     }
+    return events;
+  }
+  // Their names alone.
+  [[nodiscard]] std::vector<std::string> AnalyticsEvents() const {
+    std::vector<std::string> names;
+    for (const Json& e : AnalyticsEventRecords()) names.push_back(e.value("name", ""));
     return names;
   }
 

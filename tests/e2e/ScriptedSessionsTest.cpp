@@ -565,6 +565,43 @@ TEST_F(ScriptedSession, PauseStopsGameTimeResumeGoesOnRestartResetsAndMenuLeaves
   EXPECT_EQ(AnalyticsEvents(), (std::vector<std::string>{"PlaySong"}));
 }
 
+// ---- a trial of a locked song ----
+
+TEST_F(ScriptedSession, TrialOfALockedSongPlaysItAtNormalAndLeavesItLocked) {
+  const Json songs = SongCatalogue();
+  const std::string script = std::string("wait 1\n") +
+                             "click OnClickFreePlay\n"
+                             "wait 1\n"
+                             "expect Row1/txtBuyState text ^OUT OF COIN$\n"
+                             "click Row1/btnTry\n"
+                             "wait 4\n" +
+                             DumpStep("trial.json") +
+                             "click ButtonPause\n"
+                             "wait 0.5\n"
+                             "click ButtonMainMenu\n"
+                             "wait 1\n" +
+                             DumpStep("back.json");
+  const RunResult run = Run("session", script);
+  ASSERT_TRUE(run.ok()) << run.Describe();
+
+  const Dump trial = ReadDump("trial.json");
+  ASSERT_EQ(trial.Screen(), "PlayScreen");
+  EXPECT_EQ(trial.Sprite("PlayScreen/Background"), songs[1].value("Background", "?"));
+  const Dump back = ReadDump("back.json");
+  EXPECT_EQ(back.Screen(), "FreePlayScreen");
+  EXPECT_TRUE(back.Has("Row1/groupLock/btnTry")) << "the row is still locked";
+
+  const Json record = Record();
+  EXPECT_EQ(record["ListUnlockSong"][1], false);
+  EXPECT_EQ(record["Gold"], 0);
+  const auto events = AnalyticsEventRecords();
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0].value("name", ""), "PlaySong");
+  EXPECT_EQ(events[0]["parameters"].value("Song", ""), songs[1].value("ID", "?"));
+  EXPECT_EQ(events[0]["parameters"].value("Mode", ""), "FREE_PLAY");
+  EXPECT_EQ(events[0]["parameters"].value("Difficult", ""), "NORMAL") << "a trial is played at NORMAL";
+}
+
 // ---- the rating popup, offered at the third win only ----
 
 TEST_F(ScriptedSession, RatingIsOfferedAtTheThirdWinOnlyAndFiveStarsOpenTheStorePage) {
