@@ -49,7 +49,14 @@ std::optional<std::time_t> ParseLocalTime(const std::string& text) {
   return ::testing::AssertionSuccess();
 }
 
-int Number(const std::string& text) { return std::stoi(text); }
+// A whole number shown in a text; -1 (and a failure) when the text is not one.
+int Number(const std::string& text) {
+  if (!std::regex_match(text, std::regex(R"(-?\d{1,9})"))) {
+    ADD_FAILURE() << "'" << text << "' is not a whole number";
+    return -1;
+  }
+  return std::stoi(text);
+}
 
 // ---- free play: play, win, bonus, unlock ----
 
@@ -69,7 +76,8 @@ TEST_F(ScriptedSession, FreePlayWinWithBonusPaysFiveTimesAndTheGoldUnlocksTheNex
                              "click btnBonus\n"
                              "wait 3\n" +
                              DumpStep("main.json") +
-                             // Top hits and back: the free-play list is built anew, its rows filled with today's gold.
+                             // The list keeps the rows of its first visit, filled while the gold was 0; top hits
+                             // and back builds it anew, its rows filled with the gold of now.
                              "click OnClickTopHit\n"
                              "wait 1\n"
                              "click FreePlayScreen/ButtonBack\n"
