@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "content/MusicNotes.h"
+#include "engine/audio/Decoders.h"
 #include "engine/object/Log.h"
 
 namespace audio {
@@ -24,10 +25,24 @@ namespace {
 std::shared_ptr<engine::AudioClip> MakeSongMusic(const SongConfig& song, size_t index, const std::string& name,
                                                  const std::string& assetDir) {
   if (!song.Music.empty()) {
+    const std::string path = assetDir + "/" + song.Music;
+    const std::string where = "[Audio] song " + std::to_string(int(song.ID)) + " (" + std::string(ToString(song.ID)) +
+                              "), field Music: ";
     std::string error;
-    if (auto clip = engine::AudioClip::FromFile(assetDir + "/" + song.Music, &error)) return clip;
-    engine::log::Error("[Audio] song " + std::to_string(int(song.ID)) + " (" + std::string(ToString(song.ID)) +
-                       "), field Music: " + error + ". Playing synthesised music instead.");
+    const int64_t frames = engine::audio::ProbeFrames(path, error);
+    if (frames >= 0) {
+      // A header that reads does not promise samples that decode; if they do not, the synthesised music plays
+      // in their place, at the length the header gave.
+      return engine::AudioClip::FromGenerator(
+          name, frames, [path, where, score = ScoreFromChart(song.Datas[index].SongData.song)] {
+            std::vector<float> samples;
+            std::string why;
+            if (engine::audio::DecodeFile(path, samples, why)) return samples;
+            engine::log::Error(where + why + ". Playing synthesised music instead.");
+            return RenderSong(score);
+          });
+    }
+    engine::log::Error(where + error + ". Playing synthesised music instead.");
   }
   return MakeSongClip(name, ScoreFromChart(song.Datas[index].SongData.song));
 }
