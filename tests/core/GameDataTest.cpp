@@ -141,7 +141,9 @@ TEST(GameData, MemberOfTheWrongKindFallsBackAloneAndIsNamed) {
     EXPECT_TRUE(c.isDefault(*d));
     ASSERT_EQ(repairs.size(), 1u);
     EXPECT_NE(repairs[0].find(c.mentions), std::string::npos) << repairs[0];
-    if (std::string(c.member) != "Gold") EXPECT_EQ(d->Gold, 77);
+    if (std::string(c.member) != "Gold") {
+      EXPECT_EQ(d->Gold, 77);
+    }
     EXPECT_EQ(d->EndlessScore, 88);
   }
 }

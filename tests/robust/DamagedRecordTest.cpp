@@ -21,7 +21,9 @@ constexpr int32_t kGold = 4321;
 // Every screen may index the lists by song value and read the numbers as they are.
 void ExpectSound(GameData& d, size_t songs) {
   EXPECT_GE(d.ListUnlockSong.size(), songs);
-  if (!d.ListUnlockSong.empty()) EXPECT_TRUE(d.ListUnlockSong[0]) << "the tutorial is always open";
+  if (!d.ListUnlockSong.empty()) {
+    EXPECT_TRUE(d.ListUnlockSong[0]) << "the tutorial is always open";
+  }
   for (auto* list : d.ScoreAndGradeLists()) {
     EXPECT_GE(list->size(), songs);
     for (int32_t v : *list) ASSERT_GE(v, 0);
@@ -135,11 +137,21 @@ TEST_F(DamagedRecord, EachDamagedMemberIsRepairedAloneAndNamedInTheLog) {
     EXPECT_EQ(store.GetString("GameData.damaged"), record.dump()) << "the text as it was is kept";
     EXPECT_EQ(store.saveCount(), savesBefore + 1);
     // The good members beside it are kept.
-    if (std::string(c.member) != "Gold") EXPECT_EQ(d.Gold, kGold);
-    if (std::string(c.member) != "ListScoreFreeHard") EXPECT_EQ(d.ListScoreFreeHard[3], 98765);
-    if (std::string(c.member) != "LifeCount") EXPECT_EQ(d.LifeCount, 8);
-    if (std::string(c.member) != "Music") EXPECT_EQ(d.Music, 0.5f);
-    if (std::string(c.member) != "TimeLuckyWheel") EXPECT_EQ(engine::ToIso8601(d.TimeLuckyWheel), "2026-12-01T10:00:00");
+    if (std::string(c.member) != "Gold") {
+      EXPECT_EQ(d.Gold, kGold);
+    }
+    if (std::string(c.member) != "ListScoreFreeHard") {
+      EXPECT_EQ(d.ListScoreFreeHard[3], 98765);
+    }
+    if (std::string(c.member) != "LifeCount") {
+      EXPECT_EQ(d.LifeCount, 8);
+    }
+    if (std::string(c.member) != "Music") {
+      EXPECT_EQ(d.Music, 0.5f);
+    }
+    if (std::string(c.member) != "TimeLuckyWheel") {
+      EXPECT_EQ(engine::ToIso8601(d.TimeLuckyWheel), "2026-12-01T10:00:00");
+    }
   }
 }
 

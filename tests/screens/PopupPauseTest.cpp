@@ -103,7 +103,9 @@ TEST_F(PauseTest, MenuLeavesTheGameForTheModesScreen) {
     EXPECT_FLOAT_EQ(engine::Time::timeScale, 1.0f);
     EXPECT_EQ(relays, (std::vector<std::string>{"EndPlay(false)", "BackToMenu"}));
     EXPECT_EQ(Opened().calls, std::vector<std::string>{c.screen});
-    if (std::string(c.screen) == "FreePlayScreen") EXPECT_TRUE(Opened().lastHot);
+    if (std::string(c.screen) == "FreePlayScreen") {
+      EXPECT_TRUE(Opened().lastHot);
+    }
     Seconds(0.5);
     EXPECT_FALSE(Showing(UI_PANEL::PopupPause));
   }

@@ -66,8 +66,12 @@ TEST_F(RenderTest, TextAlignsInsideItsBox) {
     auto [left, right] = LitColumns(frame, 70, 100);
     SDL_FreeSurface(frame);
     ASSERT_GE(right, 0) << "nothing drawn for align " << int(c.align);
-    if (c.left >= 0) EXPECT_NEAR(left, c.left, 3) << int(c.align);
-    if (c.right >= 0) EXPECT_NEAR(right, c.right, 3) << int(c.align);
+    if (c.left >= 0) {
+      EXPECT_NEAR(left, c.left, 3) << int(c.align);
+    }
+    if (c.right >= 0) {
+      EXPECT_NEAR(right, c.right, 3) << int(c.align);
+    }
   }
 }
 
