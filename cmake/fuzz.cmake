@@ -44,7 +44,7 @@ add_custom_target(lanebeat_fuzz ALL
 # New inputs the fuzzer finds go to work/<target> (kept between runs); the committed seeds are only read.
 # A crash leaves its input in artifacts/, named in the test's output.
 file(MAKE_DIRECTORY ${lanebeat_fuzz_dir}/artifacts)
-foreach(name chart saved_record)
+foreach(name chart saved_record catalogue_source)
   file(MAKE_DIRECTORY ${lanebeat_fuzz_dir}/work/${name})
   add_test(NAME fuzz_${name}
            COMMAND ${lanebeat_fuzz_dir}/fuzz_${name} -max_total_time=20 -timeout=10 -rss_limit_mb=2048

@@ -224,7 +224,9 @@ LoadResult ReadSourceContent(const std::string& srcDir) {
       song.Background = f.Text("Background", false);
       song.EnemyShakeCamera = f.Bool("EnemyShakeCamera");
       song.HotIndex = f.Int("HotIndex");
-      if (!song.Music.empty() && !std::filesystem::exists(std::filesystem::path(srcDir) / song.Music))
+      // The non-throwing form: a name the system refuses (too long, say) is a missing file, not a crash.
+      std::error_code missing;
+      if (!song.Music.empty() && !std::filesystem::exists(std::filesystem::path(srcDir) / song.Music, missing))
         f.Problem("Music", "file " + song.Music + " does not exist; add it or leave Music empty to synthesise the music");
       const json* datas = f.Array("Datas");
       if (!datas) continue;
