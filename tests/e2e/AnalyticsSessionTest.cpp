@@ -87,7 +87,9 @@ TEST(AnalyticsSession, FreePlayWinThenEndlessLossAreRecordedInOrder) {
       EXPECT_EQ(l.parameters.value("Mode", ""), "FREE_PLAY");
       EXPECT_EQ(l.parameters.value("Difficult", ""), "HARD");
     }
-    if (l.name == "LoseEndless") EXPECT_TRUE(l.parameters.empty());
+    if (l.name == "LoseEndless") {
+      EXPECT_TRUE(l.parameters.empty());
+    }
   }
   EXPECT_EQ(events, (std::vector<std::string>{"PlaySong", "WinSong", "PlayEndless", "LoseEndless"}));
   EXPECT_EQ(properties, 4) << "the two user properties, once per launch";

@@ -128,7 +128,8 @@ engine::anim::SkeletonAnimation* AddSkeleton(Object& o, const std::string& key, 
   return ske;
 }
 
-// Glows at the ends of the target line that swell on the beat, and the line itself that changes colour.
+// Glows at the ends of the target line that swell on the beat, and the line itself that changes colour;
+// they sit with the lanes, shown only while a game is played.
 void BuildDecorations(Object& field) {
   Object* line = field.AddChild("TargetLine");
   line->transform.localPosition = {0, kTargetLineY, 0};
@@ -173,10 +174,11 @@ void Build(engine::Scene&) {
   auto* controller = root->AddComponent<GameplayController>();
   controller->noteTemplate = &NotePrefab();
 
-  BuildDecorations(*root);
 
   Object* groupTap = root->AddChild("groupTap");
   controller->groupTap = groupTap;
+  // The decorations belong to the lanes: the menus never show them.
+  BuildDecorations(*groupTap);
   for (int lane = 0; lane < 4; ++lane) {
     const float x = kLaneX[lane];
     Object* indicator = root->AddChild("lsEffectObjectMoveDown" + std::to_string(lane));
