@@ -7,8 +7,10 @@
 #include "engine/canvas/RectTransform.h"
 #include "engine/canvas/Text.h"
 #include "engine/object/Object.h"
+#include "engine/object/Engine.h"
 #include "engine/render/Sprite.h"
 #include "scenes/PanelCatalogue.h"
+#include "scenes/PanelLayers.h"
 #include "scenes/SceneContent.h"
 #include "scenes/art/GameArt.h"
 #include "ui/GUIManager.h"
@@ -21,13 +23,6 @@ namespace {
 
 using engine::Object;
 namespace pal = art::palette;
-
-// Built once, from every template registered by then; it lives as long as the process, as the manager
-// expects of its catalogue.
-const PanelInstance& Catalogue() {
-  static const PanelInstance catalogue(PanelTemplates());
-  return catalogue;
-}
 
 engine::Canvas* Layer(Object& root, const char* name, engine::DrawLayer drawLayer) {
   Object* o = root.AddChild(name);
@@ -84,7 +79,25 @@ UILoading* LoadingOverlay(Object& layer) {
   return loading;
 }
 
-void BuildPanelManager(engine::Scene&) {
+struct Registration {
+  Registration() {
+    AddSplashContent("GUIManager", [](engine::Scene&) { BuildPanelManager(&GameCatalogue(), true); });
+    AddSplashContent("AudioAssistant", [](engine::Scene&) { audio::BuildAudioAssistant(); });
+  }
+};
+const Registration registration;
+
+}  // namespace
+
+// Built once, from every template registered by then; it lives as long as the process, as the manager
+// expects of its catalogue.
+const PanelInstance& GameCatalogue() {
+  static const PanelInstance catalogue(PanelTemplates());
+  return catalogue;
+}
+
+GUIManager* BuildPanelManager(const PanelInstance* catalogue, bool withLoadingOverlay) {
+  engine::Engine::ConstructScope scope;
   Object* root = Object::Create("GUIManager");
   root->AddComponent<engine::RectTransform>()->Stretch();
   auto* gui = root->AddComponent<GUIManager>();
@@ -93,17 +106,9 @@ void BuildPanelManager(engine::Scene&) {
   gui->LayerPopup = Layer(*root, "LayerPopup", engine::DrawLayer::Popup);
   gui->LayerNotify = Layer(*root, "LayerNotify", engine::DrawLayer::Notification);
   gui->LayerLoading = Layer(*root, "LayerLoading", engine::DrawLayer::Loading);
-  gui->LoadingUI = LoadingOverlay(gui->LayerLoading->object());
-  gui->PanelTemplates = &Catalogue();
+  if (withLoadingOverlay) gui->LoadingUI = LoadingOverlay(gui->LayerLoading->object());
+  gui->PanelTemplates = catalogue;
+  return gui;
 }
 
-struct Registration {
-  Registration() {
-    AddSplashContent("GUIManager", BuildPanelManager);
-    AddSplashContent("AudioAssistant", [](engine::Scene&) { audio::BuildAudioAssistant(); });
-  }
-};
-const Registration registration;
-
-}  // namespace
 }  // namespace scenes

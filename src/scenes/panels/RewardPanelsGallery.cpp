@@ -16,6 +16,7 @@
 #include "engine/render/Gallery.h"
 #include "engine/render/Renderer.h"
 #include "scenes/PanelCatalogue.h"
+#include "scenes/PanelLayers.h"
 #include "screens/LoseScreen.h"
 #include "screens/PopupBuyLife.h"
 #include "screens/PopupDailyReward.h"
@@ -40,22 +41,7 @@ bool Render(engine::Renderer& renderer, const std::filesystem::path& dir) {
   engine::Scene& scene = engine.CreateScene("RewardPanels", 92);
   engine.SetActiveScene(&scene);
 
-  PanelInstance catalogue(PanelTemplates());
-  engine::Prefab guiPrefab{"GUIManager", [&catalogue](engine::Object& root) {
-                             auto* gui = root.AddComponent<GUIManager>();
-                             gui->Root = root.AddComponent<engine::Canvas>();
-                             auto layer = [&root](const char* name, engine::DrawLayer drawLayer) {
-                               auto* canvas = root.AddChild(name)->AddComponent<engine::Canvas>();
-                               canvas->SetLayer(drawLayer);
-                               return canvas;
-                             };
-                             gui->LayerScreen = layer("LayerScreen", engine::DrawLayer::Screen);
-                             gui->LayerPopup = layer("LayerPopup", engine::DrawLayer::Popup);
-                             gui->LayerNotify = layer("LayerNotify", engine::DrawLayer::Notification);
-                             gui->LayerLoading = layer("LayerLoading", engine::DrawLayer::Loading);
-                             gui->PanelTemplates = &catalogue;
-                           }};
-  GUIManager* gui = engine::Instantiate<GUIManager>(guiPrefab);
+  GUIManager* gui = BuildPanelManager(&GameCatalogue(), false);
   gui->Init();
   ConfigManager* config = ConfigManager::Instance();
   engine::Object* gameObject = engine::Object::Create("GameManager");

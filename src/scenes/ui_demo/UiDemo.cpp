@@ -11,6 +11,7 @@
 #include "engine/object/Engine.h"
 #include "engine/object/Log.h"
 #include "engine/render/Renderer.h"
+#include "scenes/PanelLayers.h"
 #include "scenes/art/GameArt.h"
 #include "ui/GUIManager.h"
 #include "ui/PanelInstance.h"
@@ -108,7 +109,7 @@ void FreePlayContent(Object& root) {
   const char* songs[] = {"Neon Alley", "Paper Comets", "Midnight Ferris", "Static Bloom", "Velvet Circuit"};
   for (int i = 0; i < 5; ++i) {
     Object* row = Element(root, "Row" + std::to_string(i), {0, 520 - i * 230.0f}, {940, 200});
-    Picture(*row, "panel", engine::Color::White(), true);
+    Picture(*row, "panel_light", engine::Color::White(), true);
     Label(*Element(*row, "txtName", {-120, 0}, {600, 120}), songs[i], 60, pal::kInk);
     Object* play = Element(*row, "btnPlay", {320, 0}, {220, 130});
     Picture(*play, "button_green", engine::Color::White(), true);
@@ -119,7 +120,7 @@ void FreePlayContent(Object& root) {
 void SettingsContent(Object& root) {
   Picture(*Stretched(root, "imgDim"), "white", engine::Color(0, 0, 0, 0.55f));
   Object* box = Element(root, "groupBox", {0, 0}, {860, 900});
-  Picture(*box, "panel", engine::Color::White(), true);
+  Picture(*box, "panel_light", engine::Color::White(), true);  // cream: the ink text reads on it
   Label(*Element(*box, "txtTitle", {0, 340}, {800, 140}), "Settings", 90, pal::kInk);
   const char* rows[] = {"Music", "Sound", "Haptics"};
   for (int i = 0; i < 3; ++i) {
@@ -172,21 +173,7 @@ bool RenderUiDemo(engine::Renderer& renderer, const std::filesystem::path& outDi
       PanelPrefab(UI_PANEL::PopupSetting, In::FROM_SCALE, Out::TO_SCALE, 0.3f, 0.3f, SettingsContent),
       PanelPrefab(UI_PANEL::PopupWarning, In::FROM_TOP, Out::TO_TOP, 0.5f, 0.4f, WarningContent),
   });
-  engine::Prefab guiPrefab{"GUIManager", [&catalogue](Object& root) {
-                             auto* gui = root.AddComponent<GUIManager>();
-                             gui->Root = root.AddComponent<engine::Canvas>();
-                             auto layer = [&root](const char* name, engine::DrawLayer drawLayer) {
-                               auto* canvas = root.AddChild(name)->AddComponent<engine::Canvas>();
-                               canvas->SetLayer(drawLayer);
-                               return canvas;
-                             };
-                             gui->LayerScreen = layer("LayerScreen", engine::DrawLayer::Screen);
-                             gui->LayerPopup = layer("LayerPopup", engine::DrawLayer::Popup);
-                             gui->LayerNotify = layer("LayerNotify", engine::DrawLayer::Notification);
-                             gui->LayerLoading = layer("LayerLoading", engine::DrawLayer::Loading);
-                             gui->PanelTemplates = &catalogue;
-                           }};
-  GUIManager* gui = engine::Instantiate<GUIManager>(guiPrefab);
+  GUIManager* gui = BuildPanelManager(&catalogue, false);
   engine::Handle<Object> guiObject(&gui->object());
   gui->Init();
 
