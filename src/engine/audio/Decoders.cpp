@@ -117,15 +117,15 @@ std::vector<float> ToMixFormat(const float* in, int64_t frames, int channels, in
 }
 
 bool DecodeWav(const std::string& path, std::vector<float>& out, std::string& error) {
-  SDL_AudioSpec spec;
+  SDL_AudioSpec wavFormat;
   Uint8* buffer = nullptr;
   Uint32 length = 0;
-  if (!SDL_LoadWAV(path.c_str(), &spec, &buffer, &length)) {
+  if (!SDL_LoadWAV(path.c_str(), &wavFormat, &buffer, &length)) {
     error = path + ": " + SDL_GetError() + "; re-export it as PCM WAV";
     return false;
   }
   SDL_AudioCVT cvt;
-  if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS, 2, kRate) < 0) {
+  if (SDL_BuildAudioCVT(&cvt, wavFormat.format, wavFormat.channels, wavFormat.freq, AUDIO_F32SYS, 2, kRate) < 0) {
     error = path + ": unsupported WAV format (" + SDL_GetError() + "); re-export it as 16-bit PCM";
     SDL_FreeWAV(buffer);
     return false;
