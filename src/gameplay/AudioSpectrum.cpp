@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "engine/audio/Spectrum.h"
+#include "engine/audio/FrequencyAnalysis.h"
 
 void AudioSpectrum::Start() { m_audioSpectrum.assign(engine::kSpectrumBins, 0.0f); }
 

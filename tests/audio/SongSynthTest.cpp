@@ -6,7 +6,7 @@
 #include "audio/SongMusic.h"
 #include "audio/SongSynth.h"
 #include "content/NoteTiming.h"
-#include "engine/audio/Spectrum.h"
+#include "engine/audio/FrequencyAnalysis.h"
 
 using audio::NoteVoice;
 using audio::SongScore;

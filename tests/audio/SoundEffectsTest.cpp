@@ -6,7 +6,7 @@
 #include "audio/AudioClipManager.h"
 #include "audio/MenuMusic.h"
 #include "audio/SoundEffects.h"
-#include "engine/audio/Spectrum.h"
+#include "engine/audio/FrequencyAnalysis.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <numbers>
 
 #include "AudioTestFixture.h"
-#include "engine/audio/Spectrum.h"
+#include "engine/audio/FrequencyAnalysis.h"
 
 TEST(Spectrum, SineOnABinCentrePeaksThereAtAboutItsAmplitude) {
   for (int bin : {4, 20, 64, 120}) {
