@@ -191,6 +191,28 @@ bool UnlockDefault(size_t i) { return i == 0; }
 
 }  // namespace
 
+std::vector<int32_t>& GameData::ScoreList(MODE_PLAY mode, Difficult diff) {
+  if (mode == MODE_PLAY::FREE_PLAY) {
+    if (diff == Difficult::EASY) return ListScoreFreeEasy;
+    if (diff == Difficult::NORMAL) return ListScoreFreeNormal;
+    return ListScoreFreeHard;
+  }
+  if (diff == Difficult::EASY) return ListScoreStoryEasy;
+  if (diff == Difficult::NORMAL) return ListScoreStoryNormal;
+  return ListScoreStoryHard;
+}
+
+std::vector<int32_t>& GameData::PerfectList(MODE_PLAY mode, Difficult diff) {
+  if (mode == MODE_PLAY::FREE_PLAY) {
+    if (diff == Difficult::EASY) return ListPerfectFreeEasy;
+    if (diff == Difficult::NORMAL) return ListPerfectFreeNormal;
+    return ListPerfectFreeHard;
+  }
+  if (diff == Difficult::EASY) return ListPerfectStoryEasy;
+  if (diff == Difficult::NORMAL) return ListPerfectStoryNormal;
+  return ListPerfectStoryHard;
+}
+
 std::vector<std::vector<int32_t>*> GameData::ScoreAndGradeLists() {
   return {&ListScoreStoryEasy,  &ListScoreStoryNormal,  &ListScoreStoryHard,  &ListScoreFreeEasy,
           &ListScoreFreeNormal, &ListScoreFreeHard,     &ListPerfectFreeEasy, &ListPerfectFreeNormal,

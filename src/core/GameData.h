@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/GameConst.h"
 #include "engine/platform/DateTime.h"
 #include "services/PushNotificationType.h"
 
@@ -48,6 +49,9 @@ class GameData {
 
   // The twelve score and grade lists in the order new songs are appended to them.
   [[nodiscard]] std::vector<std::vector<int32_t>*> ScoreAndGradeLists();
+  // The best-score and best-grade list of a mode (free play, else story) and difficulty.
+  [[nodiscard]] std::vector<int32_t>& ScoreList(MODE_PLAY mode, Difficult diff);
+  [[nodiscard]] std::vector<int32_t>& PerfectList(MODE_PLAY mode, Difficult diff);
   // The six grade lists, in the order they are filled for a record that had none.
   [[nodiscard]] std::vector<std::vector<int32_t>*> GradeLists();
 

@@ -80,20 +80,8 @@ bool FreePlayItem::CanBuy() const {
 void FreePlayItem::DisplayScore() {
   int32_t score = 0, grade = 0;
   if (GameData* data = Data()) {
-    switch (diff) {
-      case Difficult::EASY:
-        score = At(data->ListScoreFreeEasy, orderNum);
-        grade = At(data->ListPerfectFreeEasy, orderNum);
-        break;
-      case Difficult::NORMAL:
-        score = At(data->ListScoreFreeNormal, orderNum);
-        grade = At(data->ListPerfectFreeNormal, orderNum);
-        break;
-      default:
-        score = At(data->ListScoreFreeHard, orderNum);
-        grade = At(data->ListPerfectFreeHard, orderNum);
-        break;
-    }
+    score = At(data->ScoreList(MODE_PLAY::FREE_PLAY, diff), orderNum);
+    grade = At(data->PerfectList(MODE_PLAY::FREE_PLAY, diff), orderNum);
   }
   if (engine::Text* text = txtScore.get()) text->text = ScoreText(score);
   if (engine::Image* perfect = imgPerfect.get()) {

@@ -84,20 +84,8 @@ void StoryModeScreen::LoadData() {
 
   int32_t score = 0, grade = 0;
   if (GameData* data = Data()) {
-    switch (selectedDiff) {
-      case Difficult::EASY:
-        score = At(data->ListScoreStoryEasy, selectedWeek);
-        grade = At(data->ListPerfectStoryEasy, selectedWeek);
-        break;
-      case Difficult::NORMAL:
-        score = At(data->ListScoreStoryNormal, selectedWeek);
-        grade = At(data->ListPerfectStoryNormal, selectedWeek);
-        break;
-      default:
-        score = At(data->ListScoreStoryHard, selectedWeek);
-        grade = At(data->ListPerfectStoryHard, selectedWeek);
-        break;
-    }
+    score = At(data->ScoreList(MODE_PLAY::STORY_MODE, selectedDiff), selectedWeek);
+    grade = At(data->PerfectList(MODE_PLAY::STORY_MODE, selectedDiff), selectedWeek);
   }
   if (engine::Text* text = txtScore.get()) text->text = std::to_string(score);
   if (engine::Image* perfect = imgPerfect.get()) {

@@ -66,28 +66,6 @@ int WinScreen::GetTypePerfect(float x) {
   return 6;
 }
 
-std::vector<int32_t>& WinScreen::ScoreList(GameData& data, MODE_PLAY mode, Difficult diff) {
-  if (mode == MODE_PLAY::FREE_PLAY) {
-    if (diff == Difficult::EASY) return data.ListScoreFreeEasy;
-    if (diff == Difficult::NORMAL) return data.ListScoreFreeNormal;
-    return data.ListScoreFreeHard;
-  }
-  if (diff == Difficult::EASY) return data.ListScoreStoryEasy;
-  if (diff == Difficult::NORMAL) return data.ListScoreStoryNormal;
-  return data.ListScoreStoryHard;
-}
-
-std::vector<int32_t>& WinScreen::PerfectList(GameData& data, MODE_PLAY mode, Difficult diff) {
-  if (mode == MODE_PLAY::FREE_PLAY) {
-    if (diff == Difficult::EASY) return data.ListPerfectFreeEasy;
-    if (diff == Difficult::NORMAL) return data.ListPerfectFreeNormal;
-    return data.ListPerfectFreeHard;
-  }
-  if (diff == Difficult::EASY) return data.ListPerfectStoryEasy;
-  if (diff == Difficult::NORMAL) return data.ListPerfectStoryNormal;
-  return data.ListPerfectStoryHard;
-}
-
 int WinScreen::ResultIndex() {
   if (Context::modePlay == MODE_PLAY::FREE_PLAY) return int(Context::selectedSong);
   return int(Context::selectedWeek);
@@ -126,10 +104,10 @@ void WinScreen::OnAppear(int score, float perfect) {
   GameData* data = Data();
   if (data) {
     const int index = ResultIndex();
-    if (int32_t* best = Entry(ScoreList(*data, Context::modePlay, Context::selectedDiff), index, "the score list")) {
+    if (int32_t* best = Entry(data->ScoreList(Context::modePlay, Context::selectedDiff), index, "the score list")) {
       if (*best < score) *best = score;
     }
-    if (int32_t* best = Entry(PerfectList(*data, Context::modePlay, Context::selectedDiff), index, "the grade list")) {
+    if (int32_t* best = Entry(data->PerfectList(Context::modePlay, Context::selectedDiff), index, "the grade list")) {
       if (*best < grade) *best = grade;
     }
     if (engine::Text* t = txtGoldTotal.get()) t->text = std::to_string(data->Gold);

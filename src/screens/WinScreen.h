@@ -69,9 +69,6 @@ class WinScreen : public UIPanel {
   void OnAppear(int score, float perfect);
   // 1 below 0.5, 2 below 0.6, ... 5 below 0.9, else 6 (single precision).
   [[nodiscard]] static int GetTypePerfect(float x);
-  // The best-score and best-grade lists of a mode and difficulty.
-  [[nodiscard]] static std::vector<int32_t>& ScoreList(GameData& data, MODE_PLAY mode, Difficult diff);
-  [[nodiscard]] static std::vector<int32_t>& PerfectList(GameData& data, MODE_PLAY mode, Difficult diff);
   // The entry of those lists that holds the result being played: the week in story mode, else the song.
   [[nodiscard]] static int ResultIndex();
   // Gold of a win before the bonus: the rewards of the song (or of every song of the week) at `diff`, plus
