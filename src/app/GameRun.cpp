@@ -158,6 +158,7 @@ int RunGame(const std::vector<std::string>& args) {
   engine::DesktopReachability reachability(options.offline);
   engine::platform::ScopedServices services(&store, &clock, &notifications, &reachability);
   engine::FileAnalytics analytics(dataDir, clock);
+  analytics.finishCheckBeforeReturning = options.headless;
   engine::platform::ScopedAnalyticsServices analyticsServices(&analytics, nullptr, nullptr);
 
   ScriptRunner script;

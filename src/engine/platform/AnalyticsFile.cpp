@@ -67,6 +67,7 @@ void FileAnalytics::CheckDependenciesAsync(std::function<void(AnalyticsStatus)> 
     }
     done(status);
   });
+  if (finishCheckBeforeReturning) WaitForCheck();
 }
 
 void FileAnalytics::LogEvent(std::string_view name, std::span<const AnalyticsParameter> parameters) {

@@ -33,6 +33,9 @@ class FileAnalytics : public AnalyticsPlatform {
   FileAnalytics& operator=(const FileAnalytics&) = delete;
 
   void CheckDependenciesAsync(std::function<void(AnalyticsStatus)> done) override;
+  // Headless runs set this so the check (still on its worker thread) has ended before the call returns: the gate
+  // then opens on a known frame, and a scripted run records the same events however busy the machine is.
+  bool finishCheckBeforeReturning = false;
   // Waits until the worker thread of the last check has ended.
   void WaitForCheck();
 
