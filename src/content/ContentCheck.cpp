@@ -72,6 +72,8 @@ void CheckChart(const Song& song, const std::string& file, const std::string& re
   if (noteCount > ContentLimits::kNotesPerChart)
     add("", "sectionNotes", "the chart has " + std::to_string(noteCount) + " notes; a chart may have at most " +
                                 std::to_string(ContentLimits::kNotesPerChart));
+  // Such a chart is refused whole; checking each of its notes would only bury that in a line per note.
+  if (noteCount > ContentLimits::kNotesPerChart || song.notes.size() > ContentLimits::kSectionsPerChart) return;
   for (std::size_t s = 0; s < song.notes.size(); ++s) {
     const int32_t steps = song.notes[s].lengthInSteps;
     if (steps < 0 || steps > ContentLimits::kStepsPerSection)
