@@ -80,7 +80,12 @@ class StopSignals {
 // Said in the log and, for a windowed run, in a message box, since a player starting from a desktop sees no log.
 void TellPlayer(const GameRunOptions& options, const std::string& message) {
   engine::log::Error("lanebeat: " + message);
-  if (!options.headless) SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Lanebeat", message.c_str(), nullptr);
+  if (options.headless) return;
+  // The box needs the video subsystem; the window may not be open yet.
+  const bool started = SDL_WasInit(SDL_INIT_VIDEO) == 0 && SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+  if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Lanebeat", message.c_str(), nullptr) != 0)
+    engine::log::Warning(std::string("lanebeat: the message could not be shown in a window: ") + SDL_GetError());
+  if (started) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 }  // namespace
