@@ -126,8 +126,11 @@ class SavedProgressRun : public ::testing::Test {
     fs::create_directories(data());
   }
   ~SavedProgressRun() override {
-    if (!HasFailure()) fs::remove_all(dir);
-    else std::fprintf(stderr, "the runs' folders are kept in %s\n", dir.c_str());
+    if (!HasFailure()) {
+      fs::remove_all(dir);
+    } else {
+      std::fprintf(stderr, "the runs' folders are kept in %s\n", dir.c_str());
+    }
   }
   [[nodiscard]] fs::path data() const { return dir / "data"; }
   [[nodiscard]] std::vector<std::string> GameArgs(const std::string& frames) const {
@@ -224,7 +227,9 @@ TEST_F(SavedProgressRun, SixGamesStartedTogetherNeverTearOrLoseTheRecord) {
     RecordIn(data() / "prefs.json");
     if (!previous.empty()) {
       RecordIn(data() / "prefs.json.bak");
-      if (ranThisRound == 1) EXPECT_EQ(ReadFile(data() / "prefs.json.bak"), previous);
+      if (ranThisRound == 1) {
+        EXPECT_EQ(ReadFile(data() / "prefs.json.bak"), previous);
+      }
     }
     previous = now;
     for (const auto& entry : fs::directory_iterator(data())) {
