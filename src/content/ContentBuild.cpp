@@ -48,11 +48,11 @@ std::string JsonFault(const std::string& text) {
       why = e.what();
       // The library's own prefix ("[json.exception...] parse error at line 1, column 2: ") says nothing a
       // content author needs.
-      if (const std::size_t colon = why.rfind(": "); why.compare(0, 1, "[") == 0 && colon != std::string::npos &&
-                                                     why.find("parse error") != std::string::npos)
-        why = why.substr(colon + 2);
-      else if (const std::size_t close = why.find("] "); close != std::string::npos)
+      if (const std::size_t column = why.find(", column "); column != std::string::npos) {
+        if (const std::size_t colon = why.find(": ", column); colon != std::string::npos) why = why.substr(colon + 2);
+      } else if (const std::size_t close = why.find("] "); close != std::string::npos) {
         why = why.substr(close + 2);
+      }
       return false;
     }
   } sax;
@@ -63,7 +63,10 @@ std::string JsonFault(const std::string& text) {
     if (text[i] == '\n') ++line, column = 1;
     else ++column;
   }
-  return "line " + std::to_string(line) + ", column " + std::to_string(column) + ": " + sax.why;
+  const bool aNumber = sax.why.find("number overflow") != std::string::npos ||
+                       sax.why.find("invalid literal") != std::string::npos;
+  return "line " + std::to_string(line) + ", column " + std::to_string(column) + ": " + sax.why +
+         (aNumber ? "; numbers must be finite (no NaN, Infinity or 1e999)" : "");
 }
 
 // Parses a whole file, reporting a missing file or broken JSON as a problem of the file.
