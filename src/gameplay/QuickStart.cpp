@@ -43,6 +43,17 @@ bool QuickStart::Check(const Request& r, const content::Catalogue& catalogue, st
       if (int(s.ID) == value) return &s;
     return nullptr;
   };
+  auto hasWeek = [&](int value) {
+    for (const WeekConfig& w : catalogue.Weeks)
+      if (int(w.ID) == value) return true;
+    return false;
+  };
+  // Free play does not play a week, but the selection keeps it: one the catalogue lacks is refused all the same.
+  if (r.mode == MODE_PLAY::FREE_PLAY && r.week >= 0 && !hasWeek(r.week)) {
+    error = "the catalogue has no week " + std::to_string(r.week) + "; pass --week with a value from 0 to " +
+            std::to_string(int(catalogue.Weeks.size()) - 1);
+    return false;
+  }
   const SongConfig* song = nullptr;
   switch (r.mode) {
     case MODE_PLAY::FREE_PLAY: {

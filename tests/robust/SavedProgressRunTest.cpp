@@ -331,6 +331,7 @@ TEST_F(SavedProgressRun, CommandLineRequestsThatCannotRunAreRefusedBeforeAnythin
       {{"--mode", "free", "--song", "99999"}, 2, "the catalogue has no song 99999"},
       {{"--mode", "free", "--song", "1e20"}, 2, "--song wants a whole number"},
       {{"--mode", "story", "--week", "17"}, 2, "the catalogue has no week 17"},
+      {{"--mode", "free", "--week", "17"}, 2, "the catalogue has no week 17"},
       {{"--mode", "story", "--week", "0", "--song", "5"}, 2, "song 5 is not one of week 0's songs"},
       {{"--mode", "endless", "--song", "3"}, 2, "leave out --song and --week"},
       {{"--script", deepScript.string()}, 1, "deep.txt:2: `expect MainScreen/txtGold text (((("},
