@@ -136,11 +136,14 @@ class SavedProgressRun : public ::testing::Test {
   [[nodiscard]] std::vector<std::string> GameArgs(const std::string& frames) const {
     return {"--headless", "--data-dir", data().string(), "--frames", frames};
   }
-  // Waits until a game started in the background has saved at start-up and holds the folder.
-  void WaitUntilStarted(const Game& game) {
+  // Waits until a game started in the background holds the folder and has made its one start-up save, which
+  // always changes prefs.json from `before` (at least the latest time it has seen).
+  void WaitUntilStarted(const Game& game, const std::string& before) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (std::chrono::steady_clock::now() < deadline) {
-      if (ReadFile(data() / "lanebeat.lock") == std::to_string(game.pid()) + "\n" && fs::exists(data() / "prefs.json")) {
+      const std::string prefs = ReadFile(data() / "prefs.json");
+      if (ReadFile(data() / "lanebeat.lock") == std::to_string(game.pid()) + "\n" && !prefs.empty() &&
+          prefs != before) {
         // Start-up saves in the first frame; a few more frames and the game sits on its main screen.
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         return;
@@ -158,8 +161,9 @@ class SavedProgressRun : public ::testing::Test {
 TEST_F(SavedProgressRun, ASecondGameOnTheFolderIsRefusedAndTheFirstEndsCleanlyOnASignal) {
   for (const int signal : {SIGTERM, SIGINT}) {
     SCOPED_TRACE(signal == SIGTERM ? "SIGTERM" : "SIGINT");
+    const std::string previous = ReadFile(data() / "prefs.json");
     Game first(GameArgs("100000000"), dir / "first.out");
-    WaitUntilStarted(first);
+    WaitUntilStarted(first, previous);
     const std::string prefsBefore = ReadFile(data() / "prefs.json");
     const std::string backupBefore = ReadFile(data() / "prefs.json.bak");
 
@@ -185,8 +189,9 @@ TEST_F(SavedProgressRun, ASecondGameOnTheFolderIsRefusedAndTheFirstEndsCleanlyOn
   }
   // A game killed outright leaves its lock file behind; the kernel has dropped the lock itself.
   {
+    const std::string previous = ReadFile(data() / "prefs.json");
     Game killed(GameArgs("100000000"), dir / "killed.out");
-    WaitUntilStarted(killed);
+    WaitUntilStarted(killed, previous);
     ::kill(killed.pid(), SIGKILL);
     killed.Wait();
   }
