@@ -33,9 +33,13 @@ BENCHMARK(BM_SaveRecordToMemory);
 void BM_SaveRecordToDisk(benchmark::State& state) {
   const auto dir = std::filesystem::temp_directory_path() / ("lanebeat-save-bench-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
-  const GameData d = FullRecord(54);
+  GameData d = FullRecord(54);
   engine::FilePreferenceStore store(dir.string());
-  for (auto _ : state) Database::SaveData(d, store);
+  // Each save changes the record: a save that changes nothing writes nothing.
+  for (auto _ : state) {
+    ++d.Gold;
+    Database::SaveData(d, store);
+  }
   std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_SaveRecordToDisk)->Unit(benchmark::kMicrosecond);

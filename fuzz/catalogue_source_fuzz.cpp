@@ -1,7 +1,7 @@
 // The source catalogue (songs, weeks and characters files) through the build step's reader and check. The
 // input is up to three files separated by a line "#---": songs.json, then weeks.json, then characters.json;
 // a file the input leaves out is the shipped one. Charts are read from the shipped assets. No input may crash
-// the reader, and every problem it reports names its file.
+// the reader, every problem it reports names its file, and a catalogue it passes builds and loads back.
 
 #include <unistd.h>
 
@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "content/ContentBuild.h"
+#include "content/ContentLoad.h"
 #include "engine/object/Log.h"
 
 namespace fs = std::filesystem;
@@ -72,6 +73,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       std::fprintf(stderr, "a problem without its file or message: %s\n", p.ToString().c_str());
       std::abort();
     }
+  }
+  if (!result.problems.empty()) return 0;
+  // What the check passes is built and loaded back as the game loads it.
+  const std::string built = (Dir() / "built").string();
+  const std::string error = content::WriteCatalogue(result.catalogue, built);
+  const content::LoadResult loaded = content::LoadCatalogue(built);
+  if (!error.empty() || !loaded.ok() || loaded.catalogue.Songs.size() != result.catalogue.Songs.size() ||
+      loaded.catalogue.Weeks.size() != result.catalogue.Weeks.size()) {
+    std::fprintf(stderr, "a sound catalogue does not build and load back: %s %s\n", error.c_str(),
+                 loaded.ok() ? "" : loaded.problems[0].ToString().c_str());
+    std::abort();
   }
   return 0;
 }

@@ -1,14 +1,17 @@
-// Saved-record text through the reader and the catch-up with the catalogue: no input may crash them; every
-// record that loads must come out sound, and once stored it must read back unchanged and with nothing to repair.
+// Saved-record text through the store file's reader, the record's reader, the forgetting of dates beyond the
+// clock and the catch-up with the catalogue: no input may crash them; every record that loads must come out
+// sound, and once stored it must read back unchanged and with nothing to repair.
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "core/GameData.h"
+#include "engine/platform/PreferenceStore.h"
 
 namespace {
 
@@ -24,6 +27,16 @@ void Require(bool ok, const char* what) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
+  // As a whole store file: what parses is written back and reads the same.
+  std::map<std::string, std::string, std::less<>> values, reread;
+  std::string reason;
+  if (engine::FilePreferenceStore::Parse(text, values, reason)) {
+    Require(engine::FilePreferenceStore::Parse(engine::FilePreferenceStore::Serialise(values), reread, reason) &&
+                reread == values,
+            "a store file does not read back as it was written");
+  } else {
+    Require(!reason.empty(), "an unreadable store file gave no reason");
+  }
   std::string error;
   std::vector<std::string> repairs;
   auto loaded = GameData::FromJson(text, error, &repairs);
@@ -35,6 +48,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   GameData& d = *loaded;
   const engine::DateTime dayAgo = *engine::ParseIso8601("2026-12-21T12:00:00");
+  const engine::DateTime now = *engine::ParseIso8601("2026-12-22T12:00:00");
+  d.ForgetFutureDates(now);
+  const engine::DateTime dayAhead = *engine::ParseIso8601("2026-12-23T12:00:00");
+  Require(d.TimeLuckyWheel <= dayAhead && d.TimeClaimDailyReward <= dayAhead && d.TimeLatestTrusted <= dayAhead,
+          "a date more than a day ahead of the clock is kept");
+  Require(!d.ForgetFutureDates(now), "forgetting future dates changes them again");
   d.BringUpToDate(kSongs, [&] { return dayAgo; });
   Require(d.ListUnlockSong.size() >= kSongs, "the unlock list is shorter than the catalogue");
   for (auto* list : d.ScoreAndGradeLists()) {

@@ -2,7 +2,12 @@
 
 #include <SDL.h>
 
+#include <signal.h>
+
 #include <chrono>
+#include <cmath>
+#include <csignal>
+#include <limits>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -21,6 +26,8 @@
 #include "engine/platform/AnalyticsFile.h"
 #include "engine/platform/AnalyticsPartners.h"
 #include "engine/platform/AtomicFile.h"
+#include "engine/platform/FolderLock.h"
+#include "content/ContentLoad.h"
 #include "engine/platform/Platform.h"
 #include "engine/scene/SceneManager.h"
 #include "scenes/SceneContent.h"
@@ -32,6 +39,53 @@ bool ParseNumber(const std::string& text, double& out) {
   char* end = nullptr;
   out = std::strtod(text.c_str(), &end);
   return end && *end == '\0' && !text.empty();
+}
+
+// A whole number from 0 to the largest int.
+bool ParseWhole(const std::string& text, double& out) {
+  return ParseNumber(text, out) && out >= 0 && out <= double(std::numeric_limits<int>::max()) &&
+         out == std::trunc(out);
+}
+
+constexpr double kShortestFrameSeconds = 1e-6;
+
+// The signal that asked a run to end; 0 while none has.
+volatile std::sig_atomic_t g_stopSignal = 0;
+
+extern "C" void RequestStop(int signal) { g_stopSignal = signal; }
+
+// SIGINT and SIGTERM end the frame loop at the next frame, so the run ends as it would at its last frame. SDL
+// leaves handlers that are already set in place.
+class StopSignals {
+ public:
+  StopSignals() {
+    g_stopSignal = 0;
+    struct sigaction action = {};
+    action.sa_handler = RequestStop;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(SIGINT, &action, &previousInt_);
+    ::sigaction(SIGTERM, &action, &previousTerm_);
+  }
+  ~StopSignals() {
+    ::sigaction(SIGINT, &previousInt_, nullptr);
+    ::sigaction(SIGTERM, &previousTerm_, nullptr);
+  }
+  StopSignals(const StopSignals&) = delete;
+  StopSignals& operator=(const StopSignals&) = delete;
+
+ private:
+  struct sigaction previousInt_ = {}, previousTerm_ = {};
+};
+
+// Said in the log and, for a windowed run, in a message box, since a player starting from a desktop sees no log.
+void TellPlayer(const GameRunOptions& options, const std::string& message) {
+  engine::log::Error("lanebeat: " + message);
+  if (options.headless) return;
+  // The box needs the video subsystem; the window may not be open yet.
+  const bool started = SDL_WasInit(SDL_INIT_VIDEO) == 0 && SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+  if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Lanebeat", message.c_str(), nullptr) != 0)
+    engine::log::Warning(std::string("lanebeat: the message could not be shown in a window: ") + SDL_GetError());
+  if (started) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 }  // namespace
@@ -59,22 +113,24 @@ bool ParseGameRunOptions(const std::vector<std::string>& args, GameRunOptions& o
       if (!value(o.logFile)) return false;
     } else if (a == "--frames") {
       if (!value(v)) return false;
-      if (!ParseNumber(v, number) || number < 0 || number != double(int(number))) {
+      if (!ParseWhole(v, number)) {
         error = "--frames wants a whole number of frames, not '" + v + "'";
         return false;
       }
       o.frames = int(number);
     } else if (a == "--seconds") {
       if (!value(v)) return false;
-      if (!ParseNumber(v, number) || number < 0) {
-        error = "--seconds wants a number of seconds, not '" + v + "'";
+      if (!ParseNumber(v, number) || !std::isfinite(number) || number < 0) {
+        error = "--seconds wants a number of seconds (0 or more), not '" + v + "'";
         return false;
       }
       o.seconds = number;
     } else if (a == "--fixed-dt") {
       if (!value(v)) return false;
-      if (!ParseNumber(v, number) || number <= 0 || number > 1) {
-        error = "--fixed-dt wants a frame time in seconds between 0 and 1, not '" + v + "'";
+      // A frame time the clock cannot advance by (NaN, 0, or below a microsecond, which rounds away against
+      // the run's time) would never reach the end of a wait.
+      if (!ParseNumber(v, number) || !std::isfinite(number) || number < kShortestFrameSeconds || number > 1) {
+        error = "--fixed-dt wants a frame time in seconds from 0.000001 to 1, not '" + v + "'";
         return false;
       }
       o.fixedDt = float(number);
@@ -91,7 +147,7 @@ bool ParseGameRunOptions(const std::vector<std::string>& args, GameRunOptions& o
       }
     } else if (a == "--song" || a == "--week") {
       if (!value(v)) return false;
-      if (!ParseNumber(v, number) || number < 0 || number != double(int(number))) {
+      if (!ParseWhole(v, number)) {
         error = a + " wants a whole number (the value in the catalogue), not '" + v + "'";
         return false;
       }
@@ -143,6 +199,24 @@ int RunGame(const std::vector<std::string>& args) {
     std::fprintf(stderr, "lanebeat: %s\n", error.c_str());
     return 2;
   }
+  if (!QuickStart::Parse(options.mode, options.song, options.week, options.diff, error)) {
+    std::fprintf(stderr, "lanebeat: %s\n", error.c_str());
+    return 2;
+  }
+  // A game the command line asks for that cannot start is refused before anything runs or is written.
+  if (QuickStart::requested) {
+    const content::LoadResult loaded = content::LoadCatalogue(content::DefaultContentDir());
+    if (!QuickStart::Check(*QuickStart::requested, loaded.catalogue, error)) {
+      QuickStart::requested.reset();
+      std::fprintf(stderr, "lanebeat: %s\n", error.c_str());
+      return 2;
+    }
+  }
+  ScriptRunner script;
+  if (!options.script.empty() && !script.Load(options.script)) {
+    std::fprintf(stderr, "lanebeat: %s\n", script.message().c_str());
+    return 1;
+  }
   const std::string dataDir = ResolveDataDir(options.dataDir);
   if (!engine::MakeFolders(dataDir, error)) {
     std::fprintf(stderr, "lanebeat: %s (pass --data-dir with a writable folder)\n", error.c_str());
@@ -151,6 +225,17 @@ int RunGame(const std::vector<std::string>& args) {
   const std::string logFile =
       options.logFile.empty() ? (std::filesystem::path(dataDir) / "lanebeat.log").string() : options.logFile;
   if (!engine::log::SetFile(logFile)) std::fprintf(stderr, "lanebeat: cannot write the log to %s\n", logFile.c_str());
+  struct LogFileCloser {
+    ~LogFileCloser() { engine::log::SetFile(""); }
+  } logFileCloser;
+
+  // One game per data folder: a second one would save over the first one's progress.
+  engine::FolderLock folderLock;
+  if (folderLock.Acquire(dataDir, error) != engine::FolderLock::Result::Held) {
+    TellPlayer(options, error);
+    return 1;
+  }
+  StopSignals stopSignals;
 
   engine::RealTrustedClock clock;
   engine::FilePreferenceStore store(dataDir);
@@ -161,16 +246,12 @@ int RunGame(const std::vector<std::string>& args) {
   analytics.finishCheckBeforeReturning = options.headless;
   engine::platform::ScopedAnalyticsServices analyticsServices(&analytics, nullptr, nullptr);
 
-  ScriptRunner script;
-  if (!options.script.empty() && !script.Load(options.script)) {
-    std::fprintf(stderr, "lanebeat: %s\n", script.message().c_str());
-    return 1;
+  if (store.readOnly()) {
+    TellPlayer(options, "your saved progress in " + store.path() + " cannot be read (" + store.readOnlyReason() +
+                            "), so this game will not save anything and the file is left as it is. Fix that (for "
+                            "example the file's permissions), then start the game again");
   }
   Autoplay::requested = options.autoplay;
-  if (!QuickStart::Parse(options.mode, options.song, options.week, options.diff, error)) {
-    std::fprintf(stderr, "lanebeat: %s\n", error.c_str());
-    return 2;
-  }
 
   engine::Engine engine;
   engine::SceneManager sceneManager(engine);
@@ -227,6 +308,12 @@ int RunGame(const std::vector<std::string>& args) {
     engine.RunFrame(dt);
     if (GameRunSeams::afterFrame && !GameRunSeams::afterFrame(engine)) break;
     if (engine.quitRequested()) break;
+    if (g_stopSignal != 0) break;
+  }
+  if (g_stopSignal != 0) {
+    engine::log::Info(std::string("lanebeat: stopped by signal ") + (g_stopSignal == SIGINT ? "SIGINT" : "SIGTERM"));
+    // What shells report for a program a signal ended; the run itself ended as a normal one does.
+    exitCode = 128 + int(g_stopSignal);
   }
   engine.SendApplicationQuit();
   engine::log::Info("lanebeat: " + std::to_string(engine::Time::frameCount) + " frames, " +
@@ -235,7 +322,6 @@ int RunGame(const std::vector<std::string>& args) {
   engine.RemoveSystem(&haptics);
   engine::platform::SetHaptics(nullptr);
   engine.RemoveSystem(audioDevice.get());
-  engine::log::SetFile("");
   return exitCode;
 }
 

@@ -62,6 +62,90 @@ int ParseLane(std::string_view s) {
   return -1;
 }
 
+// A step as a message quotes it: a line of thousands of characters is cut to its start.
+std::string Shown(std::string_view line) {
+  constexpr size_t kShownLetters = 120;
+  if (line.size() <= kShownLetters) return std::string(line);
+  return std::string(line.substr(0, kShownLetters)) + "... (" + std::to_string(line.size()) + " characters)";
+}
+
+// std::regex compiles and matches by recursion, so a pattern nested deep enough overflows the stack, and
+// counted repeats multiply its states; patterns are bounded well above what a script needs.
+constexpr size_t kMaxPatternLetters = 1000;
+constexpr size_t kMaxPatternDepth = 32;
+constexpr size_t kMaxPatternRepeat = 1000;
+constexpr size_t kMaxPatternStates = 20000;
+
+// Why `pattern` is beyond those bounds; empty when it is within them. Syntax errors are left to std::regex.
+std::string PatternTooBig(std::string_view pattern) {
+  if (pattern.size() > kMaxPatternLetters)
+    return "the pattern has " + std::to_string(pattern.size()) + " characters; at most " +
+           std::to_string(kMaxPatternLetters) + " are allowed";
+  // Each open group counts the states of what it holds; `last` is the size of the atom just read, which a
+  // counted repeat multiplies.
+  std::vector<size_t> groups{0};
+  size_t last = 0;
+  auto add = [&](size_t states) {
+    groups.back() += states;
+    last = states;
+  };
+  for (size_t i = 0; i < pattern.size(); ++i) {
+    const char c = pattern[i];
+    if (c == '\\') {
+      ++i;
+      add(1);
+    } else if (c == '[') {
+      size_t j = i + 1;
+      if (j < pattern.size() && pattern[j] == '^') ++j;
+      if (j < pattern.size() && pattern[j] == ']') ++j;
+      while (j < pattern.size() && pattern[j] != ']') j += pattern[j] == '\\' ? 2 : 1;
+      i = j;
+      add(1);
+    } else if (c == '(') {
+      groups.push_back(0);
+      if (groups.size() - 1 > kMaxPatternDepth)
+        return "the pattern nests groups more than " + std::to_string(kMaxPatternDepth) + " deep";
+      last = 0;
+    } else if (c == ')') {
+      if (groups.size() == 1) return {};  // unbalanced: std::regex says so
+      const size_t inner = std::max<size_t>(groups.back(), 1);
+      groups.pop_back();
+      add(inner);
+    } else if (c == '{') {
+      size_t j = i + 1, low = 0, high = 0;
+      bool digits = false, comma = false;
+      for (; j < pattern.size() && pattern[j] != '}'; ++j) {
+        const char d = pattern[j];
+        if (d == ',' && !comma) {
+          comma = true;
+        } else if (d >= '0' && d <= '9') {
+          digits = true;
+          size_t& n = comma ? high : low;
+          n = std::min<size_t>(n * 10 + size_t(d - '0'), kMaxPatternRepeat + 1);
+        } else {
+          break;
+        }
+      }
+      if (j >= pattern.size() || pattern[j] != '}' || !digits) {
+        add(1);
+        continue;
+      }
+      const size_t times = std::max(low, high) + 1;
+      if (times > kMaxPatternRepeat + 1)
+        return "a counted repeat in the pattern goes above " + std::to_string(kMaxPatternRepeat);
+      groups.back() += last * (times - 1);
+      last *= times;
+      i = j;
+    } else {
+      add(1);
+    }
+    for (size_t g : groups) {
+      if (g > kMaxPatternStates) return "the pattern repeats too much to be matched safely; write a simpler one";
+    }
+  }
+  return {};
+}
+
 }  // namespace
 
 bool ScriptRunner::PathMatches(std::string_view query, std::string_view objectPath) {
@@ -140,7 +224,7 @@ bool ScriptRunner::LoadText(std::string_view text, std::string sourceName) {
     std::string why;
     if (!Parse(line, lineNumber, step, why)) {
       failed_ = finished_ = true;
-      message_ = sourceName_ + ":" + std::to_string(lineNumber) + ": `" + std::string(line) + "`: " + why;
+      message_ = sourceName_ + ":" + std::to_string(lineNumber) + ": `" + Shown(line) + "`: " + why;
       steps_.clear();
       return false;
     }
@@ -216,6 +300,10 @@ bool ScriptRunner::Parse(std::string_view line, int lineNumber, ScriptStep& out,
       why = "write it as `expect PATH text REGEX`";
       return false;
     }
+    if (const std::string tooBig = PatternTooBig(pattern); !tooBig.empty()) {
+      why = tooBig;
+      return false;
+    }
     try {
       out.pattern = std::regex(std::string(pattern), std::regex::ECMAScript);
     } catch (const std::regex_error& e) {
@@ -234,7 +322,7 @@ bool ScriptRunner::Parse(std::string_view line, int lineNumber, ScriptStep& out,
 
 bool ScriptRunner::Fail(const ScriptStep& step, const std::string& why) {
   failed_ = finished_ = true;
-  message_ = sourceName_ + ":" + std::to_string(step.line) + ": `" + step.source + "`: " + why;
+  message_ = sourceName_ + ":" + std::to_string(step.line) + ": `" + Shown(step.source) + "`: " + why;
   return true;
 }
 
@@ -346,7 +434,13 @@ bool ScriptRunner::Run(ScriptStep& step) {
       if (!o) return Fail(step, "no active object matches '" + step.arg + "'");
       auto* text = o->GetComponent<engine::Text>();
       if (!text) return Fail(step, "'" + o->Path() + "' has no text");
-      if (!std::regex_search(text->text, step.pattern)) {
+      bool matched = false;
+      try {
+        matched = std::regex_search(text->text, step.pattern);
+      } catch (const std::regex_error& e) {
+        return Fail(step, std::string("the pattern could not be matched (") + e.what() + ")");
+      }
+      if (!matched) {
         return Fail(step, "the text of '" + o->Path() + "' is \"" + text->text + "\", which does not match");
       }
       return true;

@@ -1,5 +1,7 @@
 #include "audio/SongMusic.h"
 
+#include "content/ContentLoad.h"
+
 #include <string>
 #include <vector>
 
@@ -29,7 +31,12 @@ std::shared_ptr<engine::AudioClip> MakeSongMusic(const SongConfig& song, size_t 
     const std::string where = "[Audio] song " + std::to_string(int(song.ID)) + " (" + std::string(ToString(song.ID)) +
                               "), field Music: ";
     std::string error;
-    const int64_t frames = engine::audio::ProbeFrames(path, error);
+    int64_t frames = engine::audio::ProbeFrames(path, error);
+    if (frames >= 0 && double(frames) / engine::AudioClip::kSampleRate > content::ContentLimits::kSongSeconds) {
+      error = path + " runs " + std::to_string(frames / engine::AudioClip::kSampleRate) + " s, longer than the " +
+              std::to_string(int(content::ContentLimits::kSongSeconds)) + " s a song may run";
+      frames = -1;
+    }
     if (frames >= 0) {
       // A header that reads does not promise samples that decode; if they do not, the synthesised music plays
       // in their place, at the length the header gave.

@@ -8,6 +8,9 @@
 #include <optional>
 
 #include "content/NoteTiming.h"
+#include "content/ContentLoad.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/Decoders.h"
 
 namespace content {
 
@@ -22,6 +25,50 @@ bool ReadText(const std::filesystem::path& path, std::string& text) {
   return true;
 }
 
+// Where and why `text` is not JSON, as "line L, column C: why". NaN, Infinity and numbers beyond a double's
+// range (1e999) are not JSON either; they are named like any other fault, with their position.
+std::string JsonFault(const std::string& text) {
+  struct Sax : nlohmann::json_sax<json> {
+    std::size_t position = 0;
+    std::string why;
+    bool null() override { return true; }
+    bool boolean(bool) override { return true; }
+    bool number_integer(number_integer_t) override { return true; }
+    bool number_unsigned(number_unsigned_t) override { return true; }
+    bool number_float(number_float_t, const string_t&) override { return true; }
+    bool string(string_t&) override { return true; }
+    bool binary(binary_t&) override { return true; }
+    bool start_object(std::size_t) override { return true; }
+    bool key(string_t&) override { return true; }
+    bool end_object() override { return true; }
+    bool start_array(std::size_t) override { return true; }
+    bool end_array() override { return true; }
+    bool parse_error(std::size_t at, const std::string&, const nlohmann::detail::exception& e) override {
+      position = at;
+      why = e.what();
+      // The library's own prefix ("[json.exception...] parse error at line 1, column 2: ") says nothing a
+      // content author needs.
+      if (const std::size_t column = why.find(", column "); column != std::string::npos) {
+        if (const std::size_t colon = why.find(": ", column); colon != std::string::npos) why = why.substr(colon + 2);
+      } else if (const std::size_t close = why.find("] "); close != std::string::npos) {
+        why = why.substr(close + 2);
+      }
+      return false;
+    }
+  } sax;
+  if (json::sax_parse(text, &sax) || sax.why.empty()) return "";
+  const std::size_t upTo = std::min(sax.position > 0 ? sax.position - 1 : 0, text.size());
+  std::size_t line = 1, column = 1;
+  for (std::size_t i = 0; i < upTo; ++i) {
+    if (text[i] == '\n') ++line, column = 1;
+    else ++column;
+  }
+  const bool aNumber = sax.why.find("number overflow") != std::string::npos ||
+                       sax.why.find("invalid literal") != std::string::npos;
+  return "line " + std::to_string(line) + ", column " + std::to_string(column) + ": " + sax.why +
+         (aNumber ? "; numbers must be finite (no NaN, Infinity or 1e999)" : "");
+}
+
 // Parses a whole file, reporting a missing file or broken JSON as a problem of the file.
 std::optional<json> ReadJson(const std::string& srcDir, const std::string& file, std::vector<Problem>& problems) {
   std::string text;
@@ -33,12 +80,7 @@ std::optional<json> ReadJson(const std::string& srcDir, const std::string& file,
   if (doc.is_discarded()) {
     // Parse again for the position of the fault: the non-throwing parse does not report it.
     std::string why = "is not valid JSON";
-    try {
-      const json again = json::parse(text);
-      (void)again;
-    } catch (const json::parse_error& e) {
-      why += " (" + std::string(e.what()) + ")";
-    }
+    if (const std::string fault = JsonFault(text); !fault.empty()) why += " (" + fault + ")";
     problems.push_back({file, "", "", why});
     return std::nullopt;
   }
@@ -139,7 +181,11 @@ Song BuildChart(const std::string& text, const std::string& file, const std::str
                 std::vector<Problem>& problems) {
   Song song;
   json doc = json::parse(text, nullptr, false);
-  if (doc.is_discarded() || !doc.is_object() || !doc.contains("song") || !doc["song"].is_object()) {
+  if (doc.is_discarded()) {
+    problems.push_back({file, record, "", "is not valid JSON (" + JsonFault(text) + ")"});
+    return song;
+  }
+  if (!doc.is_object() || !doc.contains("song") || !doc["song"].is_object()) {
     problems.push_back({file, record, "", "must be JSON of the form {\"song\": {\"bpm\": ..., \"notes\": [...]}}"});
     return song;
   }
@@ -228,6 +274,16 @@ LoadResult ReadSourceContent(const std::string& srcDir) {
       std::error_code missing;
       if (!song.Music.empty() && !std::filesystem::exists(std::filesystem::path(srcDir) / song.Music, missing))
         f.Problem("Music", "file " + song.Music + " does not exist; add it or leave Music empty to synthesise the music");
+      else if (!song.Music.empty()) {
+        // The header's length is what the game would set aside for the music: it must be real and in bounds.
+        std::string why;
+        const int64_t frames = engine::audio::ProbeFrames((std::filesystem::path(srcDir) / song.Music).string(), why);
+        if (frames < 0)
+          f.Problem("Music", why);
+        else if (double(frames) / engine::AudioClip::kSampleRate > ContentLimits::kSongSeconds)
+          f.Problem("Music", song.Music + " runs " + std::to_string(frames / engine::AudioClip::kSampleRate) +
+                                 " s; music may run at most " + std::to_string(int(ContentLimits::kSongSeconds)) + " s");
+      }
       const json* datas = f.Array("Datas");
       if (!datas) continue;
       for (std::size_t d = 0; d < datas->size(); ++d) {

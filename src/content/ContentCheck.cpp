@@ -11,6 +11,23 @@ namespace content {
 
 namespace {
 
+// How long a chart's music runs, as MusicLengthSeconds measures it (every section's steps, and at least until
+// the last note's hold is over plus one beat), without building its note list: the check runs on every load.
+double ChartSeconds(const Song& song) {
+  if (!(song.bpm > 0.f)) return 0.0;
+  const double stepSeconds = 15.0 / song.bpm;
+  double steps = 0.0;
+  double length = 0.0;
+  for (const Notes& section : song.notes) {
+    steps += std::max(0, section.lengthInSteps);
+    for (const SectionNotes& note : section.sectionData) {
+      if (note.pos < -7 || note.pos > 7) continue;
+      length = std::max(length, MusicSecondsFor(note.timeStart, song) + note.length / 1000.0 + 4.0 * stepSeconds);
+    }
+  }
+  return std::max(length, steps * stepSeconds);
+}
+
 template <class Id>
 std::string Label(const char* kind, Id id) {
   const auto value = static_cast<int32_t>(id);
@@ -47,6 +64,30 @@ void CheckChart(const Song& song, const std::string& file, const std::string& re
   if (!std::isfinite(song.noteDelay) || song.noteDelay < 0.f)
     add("", "noteDelay", "must be 0 or more seconds, got " + Num(song.noteDelay));
 
+  std::size_t noteCount = 0;
+  for (const Notes& section : song.notes) noteCount += section.sectionData.size();
+  if (song.notes.size() > ContentLimits::kSectionsPerChart)
+    add("", "notes", "has " + std::to_string(song.notes.size()) + " sections; a chart may have at most " +
+                         std::to_string(ContentLimits::kSectionsPerChart) + " (split the song)");
+  if (noteCount > ContentLimits::kNotesPerChart)
+    add("", "sectionNotes", "the chart has " + std::to_string(noteCount) + " notes; a chart may have at most " +
+                                std::to_string(ContentLimits::kNotesPerChart));
+  // Such a chart is refused whole; checking each of its notes would only bury that in a line per note.
+  if (noteCount > ContentLimits::kNotesPerChart || song.notes.size() > ContentLimits::kSectionsPerChart) return;
+  for (std::size_t s = 0; s < song.notes.size(); ++s) {
+    const int32_t steps = song.notes[s].lengthInSteps;
+    if (steps < 0 || steps > ContentLimits::kStepsPerSection)
+      add(" section " + std::to_string(s), "lengthInSteps",
+          "is " + std::to_string(steps) + "; a section runs 0 to " + std::to_string(ContentLimits::kStepsPerSection) +
+              " steps (16 is one bar)");
+  }
+  if (song.bpm > 0.f && std::isfinite(song.bpm) && song.speed > 0.f && std::isfinite(song.speed)) {
+    const double seconds = ChartSeconds(song);
+    if (!(seconds <= ContentLimits::kSongSeconds))
+      add("", "notes", "the song runs " + Num(std::round(seconds)) + " s; a song may run at most " +
+                           Num(ContentLimits::kSongSeconds) + " s (check bpm, lengthInSteps and the note times)");
+  }
+
   // Positions are kept as indices and only spelled out for a problem: the whole catalogue is checked on
   // every load, so the sound path must not build strings per note.
   struct At {
@@ -68,7 +109,7 @@ void CheckChart(const Song& song, const std::string& file, const std::string& re
       const SectionNotes& note = section.sectionData[n];
       const At at{s, n};
       if (!std::isfinite(note.timeStart)) {
-        add(whereOf(at), timeField, "is not a number");
+        add(whereOf(at), timeField, "is " + Num(note.timeStart) + ", not a finite number of ms");
         continue;
       }
       if (note.timeStart < previous)
@@ -196,6 +237,23 @@ std::vector<Problem> CheckCatalogue(const Catalogue& c, const CheckFiles& files)
     }
   }
   return out;
+}
+
+}  // namespace content
+
+namespace content {
+
+bool WithinLimits(const Song& song) {
+  if (song.notes.size() > ContentLimits::kSectionsPerChart) return false;
+  std::size_t noteCount = 0;
+  for (const Notes& section : song.notes) {
+    noteCount += section.sectionData.size();
+    if (section.lengthInSteps < 0 || section.lengthInSteps > ContentLimits::kStepsPerSection) return false;
+  }
+  if (noteCount > ContentLimits::kNotesPerChart) return false;
+  // A tempo or speed that is no number is its own problem; the length is only measured with usable ones.
+  if (!(song.bpm > 0.f) || !std::isfinite(song.bpm) || !(song.speed > 0.f) || !std::isfinite(song.speed)) return true;
+  return ChartSeconds(song) <= ContentLimits::kSongSeconds;
 }
 
 }  // namespace content

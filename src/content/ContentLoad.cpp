@@ -265,6 +265,10 @@ LoadResult LoadCatalogue(const std::string& dir) {
   if (r.failed() || !r.atEnd()) return fail("is damaged or cut short; rebuild the content");
 
   result.problems = CheckCatalogue(c, path);
+  // The problems name such a chart; not keeping its notes is what stops the game from trying to play it.
+  for (SongConfig& song : c.Songs)
+    for (SongDiff& diff : song.Datas)
+      if (!WithinLimits(diff.SongData.song)) diff.SongData.song.notes.clear();
   return result;
 }
 

@@ -51,6 +51,18 @@ struct CheckFiles {
   bool chartsByDataFile = false;
 };
 
+// What the game can play: a chart or music beyond these is an error when content is built or validated, and a
+// chart beyond them is not loaded (it plays as an empty chart) rather than exhausting memory. The shipped
+// charts stay far below them (at most 781 notes, 16 steps a section, a few minutes).
+struct ContentLimits {
+  static constexpr std::size_t kNotesPerChart = 20000;
+  static constexpr std::size_t kSectionsPerChart = 10000;
+  static constexpr int32_t kStepsPerSection = 64;
+  static constexpr double kSongSeconds = 20 * 60;
+};
+// Whether a chart is within ContentLimits (its music length included).
+[[nodiscard]] bool WithinLimits(const Song& song);
+
 // Every broken invariant of the catalogue and its charts.
 [[nodiscard]] std::vector<Problem> CheckCatalogue(const Catalogue& catalogue, const CheckFiles& files);
 // The same, for records that all came from one file.

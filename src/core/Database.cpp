@@ -15,7 +15,18 @@ void Database::SaveData() {
     engine::log::Error("Database.SaveData: there is no saved record to save yet (the game manager has not started)");
     return;
   }
+  if (depth_ > 0) {
+    pending_ = true;
+    return;
+  }
+  manager->Data->NoteTrustedTime(engine::platform::Clock().Now());
   SaveData(*manager->Data, engine::platform::Preferences());
+}
+
+Database::SaveBatch::~SaveBatch() {
+  if (--depth_ > 0 || !pending_) return;
+  pending_ = false;
+  SaveData();
 }
 
 namespace {

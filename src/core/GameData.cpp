@@ -256,6 +256,7 @@ std::string GameData::ToJson() const {
   ojson indexes = ojson::object();
   for (const auto& [type, id] : AndroidPNIndexes) indexes[std::string(ToString(type))] = id;
   j["AndroidPNIndexes"] = indexes;
+  j["TimeLatestTrusted"] = engine::ToIso8601(TimeLatestTrusted);
   return j.dump();
 }
 
@@ -302,6 +303,7 @@ std::optional<GameData> GameData::FromJson(const std::string& text, std::string&
   r.Bool("RequestedPN", d.RequestedPN);
   r.Bool("EnablePN", d.EnablePN);
   r.Indexes("AndroidPNIndexes", d.AndroidPNIndexes);
+  r.Date("TimeLatestTrusted", d.TimeLatestTrusted);
   return d;
 }
 
@@ -329,5 +331,42 @@ bool GameData::BringUpToDate(size_t songCount, const std::function<engine::DateT
       changed = true;
     }
   }
+  return changed;
+}
+
+bool GameData::OnLaterDate(engine::DateTime earlier, engine::DateTime later) {
+  using namespace std::chrono;
+  return floor<days>(later) > floor<days>(earlier);
+}
+
+bool GameData::CanClaimDailyReward(engine::DateTime now) const {
+  return ClockTrusted(now) && OnLaterDate(TimeClaimDailyReward, now);
+}
+
+bool GameData::CanSpinFree(engine::DateTime now) const {
+  return ClockTrusted(now) && engine::SecondsBetween(TimeLuckyWheel, now) > kFreeSpinHours * 3600.0;
+}
+
+engine::DateTime GameData::NextFreeSpinTime() const {
+  return std::max(TimeLuckyWheel + std::chrono::hours(2), TimeLatestTrusted);
+}
+
+void GameData::NoteTrustedTime(engine::DateTime now) {
+  if (now > TimeLatestTrusted) TimeLatestTrusted = now;
+}
+
+bool GameData::ForgetFutureDates(engine::DateTime now, std::vector<std::string>* notes) {
+  const engine::DateTime limit = now + std::chrono::hours(24);
+  bool changed = false;
+  auto forget = [&](const char* name, engine::DateTime& t) {
+    if (t <= limit) return;
+    if (notes) notes->push_back("member \"" + std::string(name) + "\" is " + engine::ToIso8601(t) +
+                                ", more than a day after the clock's " + engine::ToIso8601(now) + "; it is now the clock's time");
+    t = now;
+    changed = true;
+  };
+  forget("TimeLuckyWheel", TimeLuckyWheel);
+  forget("TimeClaimDailyReward", TimeClaimDailyReward);
+  forget("TimeLatestTrusted", TimeLatestTrusted);
   return changed;
 }

@@ -46,6 +46,27 @@ class GameData {
   bool RequestedPN = false;
   bool EnablePN = false;
   std::map<PushNotificationType, int32_t> AndroidPNIndexes;
+  // The latest trusted clock reading this record has seen (start-up and every save raise it). A clock behind it
+  // has been moved back: no daily reward or free spin is given until it has caught up. Last, so that records
+  // without it read unchanged.
+  engine::DateTime TimeLatestTrusted = engine::MinDateTime();
+
+  // Rewards by the clock, read as `now`. A daily reward is due on a later calendar date than the last claim; a
+  // free spin more than two hours after the last one; neither while `now` is behind TimeLatestTrusted.
+  [[nodiscard]] bool ClockTrusted(engine::DateTime now) const { return now >= TimeLatestTrusted; }
+  [[nodiscard]] bool CanClaimDailyReward(engine::DateTime now) const;
+  [[nodiscard]] bool CanSpinFree(engine::DateTime now) const;
+  // When the free spin comes back: two hours after the last one, and not before the clock is trusted again.
+  [[nodiscard]] engine::DateTime NextFreeSpinTime() const;
+  // Whether `later` falls on a later calendar date than `earlier` (years count: a year on, the same day is later).
+  [[nodiscard]] static bool OnLaterDate(engine::DateTime earlier, engine::DateTime later);
+  // Raises TimeLatestTrusted to `now` when `now` is later.
+  void NoteTrustedTime(engine::DateTime now);
+  // The record's dates more than a day ahead of `now` (the wheel's and the daily reward's, the latest trusted
+  // time) cannot be trusted: they are set to `now`, so their waits start again from now instead of locking the
+  // rewards until that date. Each change is described in `notes`; returns whether anything changed.
+  bool ForgetFutureDates(engine::DateTime now, std::vector<std::string>* notes = nullptr);
+  static constexpr double kFreeSpinHours = 2.0;
 
   // The twelve score and grade lists in the order new songs are appended to them.
   [[nodiscard]] std::vector<std::vector<int32_t>*> ScoreAndGradeLists();

@@ -27,6 +27,11 @@ void GameManager::LoadGameData(int songCount) {
   bool repaired = false;
   Data = Database::LoadData(&repaired);
   if (Data) {
+    std::vector<std::string> notes;
+    if (Data->ForgetFutureDates(engine::platform::Clock().Now(), &notes)) {
+      for (const std::string& note : notes) engine::log::Warning("saved record: " + note);
+      repaired = true;
+    }
     // One save covers both the repairs and the catch-up with the catalogue.
     if (Data->BringUpToDate(n, OneDayAgo) || repaired) Database::SaveData();
     return;
@@ -52,11 +57,16 @@ void GameManager::SetupOfflinePN() {
 }
 
 void GameManager::RunStartup() {
-  LoadGameData(CatalogueSongCount());
-  if (Data->RequestedPN) {
-    SetupOfflinePN();
-  } else {
-    PushNotificationManager::Instance()->StartRequest();
+  {
+    // Each step saves what it changed; the batch writes them once, with the clock's time as the latest seen.
+    Database::SaveBatch batch;
+    LoadGameData(CatalogueSongCount());
+    if (Data->RequestedPN) {
+      SetupOfflinePN();
+    } else {
+      PushNotificationManager::Instance()->StartRequest();
+    }
+    Database::SaveData();
   }
   GameInited = true;
   if (SplashManager::Instance) {

@@ -37,6 +37,80 @@ bool QuickStart::Parse(const std::string& mode, int song, int week, const std::s
   return true;
 }
 
+bool QuickStart::Check(const Request& r, const content::Catalogue& catalogue, std::string& error) {
+  auto findSong = [&](int value) -> const SongConfig* {
+    for (const SongConfig& s : catalogue.Songs)
+      if (int(s.ID) == value) return &s;
+    return nullptr;
+  };
+  auto hasWeek = [&](int value) {
+    for (const WeekConfig& w : catalogue.Weeks)
+      if (int(w.ID) == value) return true;
+    return false;
+  };
+  // Free play does not play a week, but the selection keeps it: one the catalogue lacks is refused all the same.
+  if (r.mode == MODE_PLAY::FREE_PLAY && r.week >= 0 && !hasWeek(r.week)) {
+    error = "the catalogue has no week " + std::to_string(r.week) + "; pass --week with a value from 0 to " +
+            std::to_string(int(catalogue.Weeks.size()) - 1);
+    return false;
+  }
+  const SongConfig* song = nullptr;
+  switch (r.mode) {
+    case MODE_PLAY::FREE_PLAY: {
+      const int value = r.song < 0 ? 1 : r.song;
+      song = findSong(value);
+      if (!song) {
+        error = "the catalogue has no song " + std::to_string(value) + "; pass --song with a value from 0 to " +
+                std::to_string(int(catalogue.Songs.size()) - 1);
+        return false;
+      }
+      break;
+    }
+    case MODE_PLAY::STORY_MODE: {
+      const int value = r.week < 0 ? 0 : r.week;
+      const WeekConfig* week = nullptr;
+      for (const WeekConfig& w : catalogue.Weeks)
+        if (int(w.ID) == value) week = &w;
+      if (!week || week->ListSongs.empty()) {
+        error = "the catalogue has no week " + std::to_string(value) + " with songs; pass --week with a value from 0 to " +
+                std::to_string(int(catalogue.Weeks.size()) - 1);
+        return false;
+      }
+      const int songValue = r.song >= 0 ? r.song : int(week->ListSongs.front());
+      bool inWeek = false;
+      for (KEZ_Song s : week->ListSongs) inWeek = inWeek || int(s) == songValue;
+      if (!inWeek) {
+        error = "song " + std::to_string(songValue) + " is not one of week " + std::to_string(value) +
+                "'s songs; leave --song out to start the week from its first song";
+        return false;
+      }
+      song = findSong(songValue);
+      if (!song) {
+        error = "the catalogue has no song " + std::to_string(songValue) + ", which week " + std::to_string(value) +
+                " lists";
+        return false;
+      }
+      break;
+    }
+    case MODE_PLAY::ENDLESS_MODE:
+      if (r.song >= 0 || r.week >= 0) {
+        error = "endless mode plays every song in turn; leave out --song and --week";
+        return false;
+      }
+      song = findSong(int(KEZ_Song::Tutorial));
+      if (!song) {
+        error = "the catalogue has no song 0, where endless mode starts";
+        return false;
+      }
+      break;
+  }
+  if (size_t(r.diff) >= song->Datas.size()) {
+    error = "song " + std::to_string(int(song->ID)) + " has no chart at " + std::string(ToString(r.diff));
+    return false;
+  }
+  return true;
+}
+
 void QuickStart::StartGame(const Request& r) {
   ConfigManager* config = ConfigManager::Instance();
   Context::modePlay = r.mode;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "content/ContentIds.h"
+#include "content/ContentLoad.h"
 #include "core/GameConst.h"
 #include "engine/object/Component.h"
 
@@ -24,6 +25,10 @@ class QuickStart : public engine::Component {
   // From the command line's words ("free", "story", "endless"; "easy", "normal", "hard"; -1 for not
   // given). False with `error` set for a word it does not know; an empty mode asks for nothing.
   static bool Parse(const std::string& mode, int song, int week, const std::string& diff, std::string& error);
+
+  // Whether the catalogue can start the request: its song and week exist, a story song is one of its week's, and
+  // the song has a chart at the difficulty. False with `error` naming what is missing and what to pass instead.
+  static bool Check(const Request& request, const content::Catalogue& catalogue, std::string& error);
 
   // Sets the selection and starts the game now.
   static void StartGame(const Request& request);

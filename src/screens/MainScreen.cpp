@@ -105,11 +105,8 @@ void MainScreen::UpdateNotification() {
   GameData* data = Data();
   if (!data) return;
   const engine::DateTime now = engine::platform::Clock().Now();
-  const double hoursSinceSpin = engine::SecondsBetween(data->TimeLuckyWheel, now) / 3600.0;
-  if (engine::Object* lucky = notiLucky.get()) lucky->SetActive(hoursSinceSpin > kLuckyWheelHours);
-  if (engine::Object* login = notiLogin.get()) {
-    login->SetActive(DayOfYear(now) != DayOfYear(data->TimeClaimDailyReward));
-  }
+  if (engine::Object* lucky = notiLucky.get()) lucky->SetActive(data->CanSpinFree(now));
+  if (engine::Object* login = notiLogin.get()) login->SetActive(data->CanClaimDailyReward(now));
 }
 
 void MainScreen::RegisterEvent() {

@@ -35,13 +35,13 @@ void PopupDailyReward::OnAppear() {
 }
 
 bool PopupDailyReward::CanClaimAt(engine::DateTime lastClaim, engine::DateTime now) {
-  return MainScreen::DayOfYear(now) != MainScreen::DayOfYear(lastClaim);
+  return GameData::OnLaterDate(lastClaim, now);
 }
 
 void PopupDailyReward::Init() {
   GameData* data = Data();
   if (!data) return;
-  canClaim = CanClaimAt(data->TimeClaimDailyReward, engine::platform::Clock().Now());
+  canClaim = data->CanClaimDailyReward(engine::platform::Clock().Now());
   const int count = data->DailyRewardCount;
   indexClaimed = count % kDays;
   const int first = (count / kDays) * kDays + 1;

@@ -77,8 +77,7 @@ void PopupLuckyWheel::OnAppear(bool showBuyLife) {
 void PopupLuckyWheel::InitTime() {
   GameData* data = Data();
   if (!data) return;
-  const double hours = engine::SecondsBetween(data->TimeLuckyWheel, engine::platform::Clock().Now()) / 3600.0;
-  if (hours > kFreeSpinHours) {
+  if (data->CanSpinFree(engine::platform::Clock().Now())) {
     if (engine::Object* o = btnCountDown.get()) o->SetActive(false);
     if (engine::Button* b = btnFree.get()) b->object().SetActive(true);
   } else {
@@ -98,10 +97,11 @@ void PopupLuckyWheel::InitTime() {
 std::string PopupLuckyWheel::FormatCountDown(std::chrono::milliseconds left) {
   using namespace std::chrono;
   const auto totalSeconds = duration_cast<seconds>(left).count();
-  const long long h = (totalSeconds / 3600) % 24;
+  // Whole hours: a clock moved back can leave more than a day to wait, and that must not read as a few hours.
+  const long long h = totalSeconds / 3600;
   const long long m = (totalSeconds / 60) % 60;
   const long long s = totalSeconds % 60;
-  char buffer[16];
+  char buffer[32];
   std::snprintf(buffer, sizeof buffer, "%02lld:%02lld:%02lld", h, m, s);
   return buffer;
 }
@@ -109,7 +109,7 @@ std::string PopupLuckyWheel::FormatCountDown(std::chrono::milliseconds left) {
 bool PopupLuckyWheel::ShowTimeLeft() {
   GameData* data = Data();
   if (!data) return true;
-  const engine::DateTime next = data->TimeLuckyWheel + std::chrono::hours(2);
+  const engine::DateTime next = data->NextFreeSpinTime();
   tp = std::chrono::duration_cast<std::chrono::milliseconds>(next - engine::platform::Clock().Now());
   if (tp.count() <= 0) return false;
   if (engine::Text* t = txtCountDown.get()) t->text = FormatCountDown(tp);

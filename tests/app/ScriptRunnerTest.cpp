@@ -35,6 +35,41 @@ TEST(ScriptPath, PartialPathsMatchNamesInOrderEndingAtTheObject) {
   for (const Case& c : cases) EXPECT_EQ(ScriptRunner::PathMatches(c.query, c.path), c.match) << c.query << " in " << c.path;
 }
 
+// std::regex recurses as it compiles and matches: patterns past these bounds would overflow the stack or run
+// out of memory, so they are refused on loading, naming the line; patterns a script really uses still load.
+TEST(ScriptLoad, ExpectPatternsAreBoundedInLengthDepthAndRepeats) {
+  struct Case {
+    std::string pattern;
+    const char* why;  // nullptr: loads
+  };
+  const Case cases[] = {
+      {"^[0-9]{1,3}(,[0-9]{3})*$", nullptr},
+      {"^(Score|Best) : ([0-9]+)$", nullptr},
+      {std::string(32, '(') + "a" + std::string(32, ')'), nullptr},
+      {"a{1000}", nullptr},
+      {"[(((((((((((((((((((((((((((((((((((]", nullptr},  // brackets in a set open no group
+      {std::string(33, '(') + "a" + std::string(33, ')'), "nests groups more than 32 deep"},
+      {std::string(100000, '(') + std::string(100000, ')'), "the pattern has 200000 characters"},
+      {std::string(1001, 'x'), "the pattern has 1001 characters"},
+      {"a{1001}", "a counted repeat in the pattern goes above 1000"},
+      {"(a{100}){100}{100}", "the pattern repeats too much"},
+      {"((x{999}){999})", "the pattern repeats too much"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pattern.substr(0, 60));
+    ScriptRunner runner;
+    const bool loaded = runner.LoadText("wait 1\nexpect txtGold text " + c.pattern + "\n");
+    if (!c.why) {
+      EXPECT_TRUE(loaded) << runner.message();
+      continue;
+    }
+    EXPECT_FALSE(loaded);
+    EXPECT_EQ(runner.message().rfind("script:2: `expect txtGold text ", 0), 0u) << runner.message();
+    EXPECT_NE(runner.message().find(c.why), std::string::npos) << runner.message();
+    EXPECT_LT(runner.message().size(), 400u) << "a long line is quoted by its start";
+  }
+}
+
 TEST(ScriptLoad, BadLinesAreRejectedBeforeAnythingRunsNamingTheLine) {
   struct Case {
     const char* script;

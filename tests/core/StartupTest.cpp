@@ -10,6 +10,9 @@
 #include "engine/platform/Application.h"
 #include "engine/scene/SceneManager.h"
 #include "scenes/SceneContent.h"
+#include "screens/PopupDailyReward.h"
+#include "screens/PopupLuckyWheel.h"
+#include "engine/canvas/Button.h"
 #include "services/PushNotificationManager.h"
 
 namespace {
@@ -214,4 +217,88 @@ TEST_F(ReminderTest, SchedulingBeforeTheChannelExistsIsSkipped) {
   EXPECT_TRUE(notifications.scheduled().empty());
   EXPECT_TRUE(gm->Data->AndroidPNIndexes.empty());
   EXPECT_EQ(store.saveCount(), 0);
+}
+
+namespace {
+
+// Launches on a device whose clock the player moves between launches: each launch opens the daily reward and
+// the lucky wheel and takes whatever they offer, as a player farming them would.
+class ClockMovedBetweenLaunches : public Launches {
+ protected:
+  int claims = 0, freeSpins = 0;
+
+  void LaunchAt(const char* when) {
+    clock.Set(*engine::ParseIso8601(when));
+    engine::Engine engine;
+    engine::SceneManager sceneManager(engine);
+    scenes::RegisterBuildList(sceneManager);
+    sceneManager.LoadScene(int(SCENE_INDEX::Splash));
+    for (int i = 0; i < 60; ++i) engine.RunFrame(1.0f / 60);
+    ASSERT_TRUE(GameManager::Instance()->GameInited);
+    PopupDailyReward* daily = PopupDailyReward::Show();
+    ASSERT_NE(daily, nullptr);
+    const int countBefore = Record().DailyRewardCount;
+    daily->OnClickClaim();
+    if (Record().DailyRewardCount > countBefore) ++claims;
+    daily->Close();
+    PopupLuckyWheel* wheel = PopupLuckyWheel::Show(false);
+    ASSERT_NE(wheel, nullptr);
+    if (wheel->btnFree->object().activeSelf()) {
+      wheel->ButtonFree();
+      ++freeSpins;
+    }
+    // The spin turns for 3 s and pays; the launch ends with the wheel stopped.
+    for (int i = 0; i < 5 * 60; ++i) engine.RunFrame(1.0f / 60);
+  }
+};
+
+}  // namespace
+
+TEST_F(ClockMovedBetweenLaunches, DatesSwitchedBackAndForthNeverPayTwiceInADay) {
+  LaunchAt("2026-12-22T10:00:00");  // first launch: the first claim and spin are open at once
+  EXPECT_EQ(claims, 1);
+  EXPECT_EQ(freeSpins, 1);
+  // The player flips the date to tomorrow and back, again and again, within the same real hour.
+  const char* flips[] = {"2026-12-23T10:05:00", "2026-12-22T10:10:00", "2026-12-23T10:15:00",
+                         "2026-12-22T10:20:00", "2026-12-23T10:25:00", "2026-12-22T10:30:00"};
+  for (const char* when : flips) LaunchAt(when);
+  EXPECT_EQ(claims, 2) << "tomorrow's claim once, never today's again";
+  EXPECT_EQ(freeSpins, 2) << "tomorrow's spin once; back on today the clock is behind what it has shown";
+  // Three hours forward and back, launch after launch.
+  const char* hops[] = {"2026-12-23T13:30:00", "2026-12-23T10:40:00", "2026-12-23T13:45:00", "2026-12-23T10:50:00"};
+  for (const char* when : hops) LaunchAt(when);
+  EXPECT_EQ(claims, 2);
+  EXPECT_EQ(freeSpins, 3) << "the forward hop is indistinguishable from waiting, once; the hop back never pays";
+  // Back to the real time: rewards return as the clock passes what it showed.
+  LaunchAt("2026-12-23T16:00:00");
+  EXPECT_EQ(freeSpins, 4);
+  LaunchAt("2026-12-24T09:00:00");
+  EXPECT_EQ(claims, 3);
+}
+
+TEST_F(ClockMovedBetweenLaunches, DatesFarInTheFutureAreForgottenNotALock) {
+  LaunchAt("2026-12-22T10:00:00");
+  GameData d = Record();
+  d.TimeLuckyWheel = *engine::ParseIso8601("9999-01-01T00:00:00");
+  d.TimeClaimDailyReward = *engine::ParseIso8601("9999-01-01T00:00:00");
+  d.TimeLatestTrusted = *engine::ParseIso8601("9999-01-01T00:00:00");
+  store.SetString("GameData", d.ToJson());
+  LaunchAt("2026-12-22T12:00:00");
+  EXPECT_EQ(claims, 1) << "the unknown dates start their waits from now";
+  EXPECT_EQ(freeSpins, 1);
+  EXPECT_EQ(Record().TimeLatestTrusted, *engine::ParseIso8601("2026-12-22T12:00:00"));
+  LaunchAt("2026-12-22T14:30:00");
+  EXPECT_EQ(freeSpins, 2) << "two hours on, the wheel is free again";
+  LaunchAt("2026-12-23T08:00:00");
+  EXPECT_EQ(claims, 2) << "the next day, the reward is there";
+}
+
+// Each start-up step saves what it changes; together they write the record once, so the backup a launch leaves
+// is the record of the launch before, not a copy of its own first save.
+TEST_F(Launches, StartUpSavesTheRecordOnce) {
+  Launch();
+  EXPECT_EQ(store.saveCount(), 1);
+  Launch();
+  EXPECT_EQ(store.saveCount(), 2);
+  EXPECT_EQ(Record().TimeLatestTrusted, clock.Now());
 }

@@ -49,21 +49,26 @@ TEST_F(MainScreenTest, LuckyBadgeAppearsOnlyOnceMoreThanTwoHoursHavePassed) {
   EXPECT_TRUE(screen->notiLucky->activeSelf());
 }
 
-TEST_F(MainScreenTest, DailyBadgeComparesOnlyTheDayNumbers) {
+TEST_F(MainScreenTest, DailyBadgeComparesCalendarDatesAndNeedsATrustedClock) {
   struct Case {
     const char* claimed;
     const char* now;
+    const char* latestTrusted;
     bool badge;
   } cases[] = {
-      {"2026-12-22T00:00:01", "2026-12-22T23:59:59", false},  // claimed earlier today
-      {"2026-12-21T23:59:00", "2026-12-22T00:01:00", true},   // two minutes, but another day
-      {"2024-03-04T10:00:00", "2025-03-05T10:00:00", false},  // day 64 of one year and of the next
-      {"2025-12-31T10:00:00", "2026-01-01T10:00:00", true},   // day 365 and day 1
-      {"0001-01-01T00:00:00", "2026-12-22T10:00:00", true},   // never claimed
+      {"2026-12-22T00:00:01", "2026-12-22T23:59:59", "2026-12-22T00:00:01", false},  // claimed earlier today
+      {"2026-12-21T23:59:00", "2026-12-22T00:01:00", "2026-12-21T23:59:00", true},   // two minutes, but another day
+      {"2024-03-04T10:00:00", "2025-03-04T10:00:00", "2024-03-04T10:00:00", true},   // day 64, a year later
+      {"2024-03-04T10:00:00", "2025-03-05T10:00:00", "2024-03-04T10:00:00", true},   // day 64 of the next year
+      {"2025-12-31T10:00:00", "2026-01-01T10:00:00", "2025-12-31T10:00:00", true},   // day 365 and day 1
+      {"0001-01-01T00:00:00", "2026-12-22T10:00:00", "0001-01-01T00:00:00", true},   // never claimed
+      {"2026-12-22T10:00:00", "2026-12-21T10:00:00", "2026-12-22T10:00:00", false},  // the clock set back a day
+      {"2026-12-21T10:00:00", "2026-12-22T10:00:00", "2026-12-22T11:00:00", false},  // behind what it showed before
   };
   MainScreen* screen = Open();
   for (const Case& c : cases) {
     Data().TimeClaimDailyReward = When(c.claimed);
+    Data().TimeLatestTrusted = When(c.latestTrusted);
     clock.Set(When(c.now));
     screen->UpdateNotification();
     EXPECT_EQ(screen->notiLogin->activeSelf(), c.badge) << c.claimed << " -> " << c.now;

@@ -35,7 +35,7 @@ class DailyRewardTest : public RewardsTest {
   }
 };
 
-TEST(DailyRewardClaimable, OnlyTheDayOfYearNumbersAreCompared) {
+TEST(DailyRewardClaimable, CalendarDatesAreCompared) {
   struct Case {
     const char* last;
     const char* now;
@@ -43,9 +43,10 @@ TEST(DailyRewardClaimable, OnlyTheDayOfYearNumbersAreCompared) {
   } cases[] = {
       {"2026-12-22T23:59:00", "2026-12-23T00:01:00", true},
       {"2026-12-22T00:01:00", "2026-12-22T23:59:00", false},
-      {"2025-12-22T10:00:00", "2026-12-22T10:00:00", false},  // same day number a year later
+      {"2025-12-22T10:00:00", "2026-12-22T10:00:00", true},  // same day number a year later
+      {"2024-02-29T10:00:00", "2025-03-01T09:00:00", true},  // across a leap day
       {"2026-12-31T12:00:00", "2027-01-01T12:00:00", true},
-      {"2026-12-23T12:00:00", "2026-12-22T12:00:00", true},  // a clock set back a day
+      {"2026-12-23T12:00:00", "2026-12-22T12:00:00", false},  // a clock set back a day
   };
   for (const Case& c : cases) EXPECT_EQ(PopupDailyReward::CanClaimAt(At(c.last), At(c.now)), c.canClaim) << c.now;
 }

@@ -61,12 +61,12 @@ TEST(LuckyWheelAngles, TurnsAndSegmentGiveTheStopAngle) {
   EXPECT_EQ(PopupLuckyWheel::TargetAngle(4, 2), 1320.0f);
 }
 
-TEST(LuckyWheelCountDown, ShowsHoursOfTheDayMinutesAndSeconds) {
+TEST(LuckyWheelCountDown, ShowsWholeHoursMinutesAndSeconds) {
   using std::chrono::milliseconds;
   EXPECT_EQ(PopupLuckyWheel::FormatCountDown(milliseconds(7200000)), "02:00:00");
   EXPECT_EQ(PopupLuckyWheel::FormatCountDown(milliseconds(3723999)), "01:02:03");
   EXPECT_EQ(PopupLuckyWheel::FormatCountDown(milliseconds(1000)), "00:00:01");
-  EXPECT_EQ(PopupLuckyWheel::FormatCountDown(milliseconds((26 * 3600 + 5) * 1000LL)), "02:00:05");
+  EXPECT_EQ(PopupLuckyWheel::FormatCountDown(milliseconds((26 * 3600 + 5) * 1000LL)), "26:00:05");
 }
 
 TEST_F(RewardsTest, LuckyWheelSeededDrawsRepeat) {

@@ -155,6 +155,18 @@ TEST(FileAnalytics, CheckFailsWithTheReasonWhenTheFileCannotBeWritten) {
   EXPECT_TRUE(fs::is_directory(dir / "blocked" / "analytics.jsonl"));
 }
 
+TEST(FileAnalytics, ALinkPlantedAtTheFileIsNotFollowed) {
+  const fs::path dir = ScratchDir();
+  { std::ofstream(dir / "victim.txt") << "someone else's file\n"; }
+  fs::create_symlink(dir / "victim.txt", dir / "analytics.jsonl");
+  engine::TestTrustedClock clock{*engine::ParseIso8601("2026-12-22T20:00:00")};
+  FileAnalytics file(dir.string(), clock);
+  EXPECT_NE(RunCheck(file), AnalyticsStatus::Available);
+  const AnalyticsParameter p{"Song", "CopperSkies"};
+  file.LogEvent("PlaySong", std::span(&p, 1));
+  EXPECT_EQ(ReadLines(dir / "victim.txt"), std::vector<std::string>{"someone else's file"});
+}
+
 TEST(AnalyticsJsonLine, ReadingNamesWhatIsWrong) {
   struct Case {
     const char* line;

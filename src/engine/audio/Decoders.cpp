@@ -32,7 +32,9 @@ Kind Sniff(const std::string& path) {
 }
 
 int64_t ProbeWav(const std::string& path, std::string& error) {
-  std::ifstream f(path, std::ios::binary);
+  std::ifstream f(path, std::ios::binary | std::ios::ate);
+  const std::streamoff fileBytes = f.tellg();
+  f.seekg(0);
   unsigned char riff[12];
   f.read(reinterpret_cast<char*>(riff), 12);
   int channels = 0, bits = 0;
@@ -51,7 +53,14 @@ int64_t ProbeWav(const std::string& path, std::string& error) {
       bits = ReadLe16(fmt + 14);
       f.seekg(std::streamoff(size) - 16 + (size & 1), std::ios::cur);
     } else if (std::memcmp(chunk, "data", 4) == 0) {
-      if (channels <= 0 || rate == 0 || bits <= 0) break;
+      if (channels <= 0 || rate == 0 || bits < 8) break;
+      // The header's word is what the player would set aside for the samples: it must match the file.
+      const std::streamoff left = fileBytes - f.tellg();
+      if (std::streamoff(size) > left) {
+        error = path + ": the WAV header claims " + std::to_string(size) + " bytes of samples but the file holds " +
+                std::to_string(std::max<std::streamoff>(left, 0)) + "; the file is cut short or damaged, re-export it";
+        return -1;
+      }
       const int64_t sourceFrames = int64_t(size) / (channels * (bits / 8));
       return int64_t(std::llround(double(sourceFrames) * kRate / rate));
     } else {

@@ -1,7 +1,11 @@
 #include "engine/object/Log.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <mutex>
+
+#include "engine/platform/AtomicFile.h"
 
 namespace engine::log {
 namespace {
@@ -42,7 +46,12 @@ bool SetFile(const std::string& path) {
   if (s.file) std::fclose(s.file);
   s.file = nullptr;
   if (path.empty()) return true;
-  s.file = std::fopen(path.c_str(), "a");
+  // Never through a symlink planted at the log's name: it would append the log to another file.
+  std::string error;
+  const int fd = OpenForAppend(path, error);
+  if (fd < 0) return false;
+  s.file = ::fdopen(fd, "a");
+  if (!s.file) ::close(fd);
   return s.file != nullptr;
 }
 

@@ -1,5 +1,7 @@
 #include "engine/platform/AnalyticsFile.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -60,7 +62,11 @@ void FileAnalytics::CheckDependenciesAsync(std::function<void(AnalyticsStatus)> 
       std::lock_guard lock(mutex_);
       if (!file_) {
         errno = 0;
-        file_ = std::fopen(path_.c_str(), "a+");
+        // Never through a symlink planted at the file's name: it would append to another file.
+        std::string error;
+        const int fd = OpenForAppend(path_, error, true);
+        file_ = fd >= 0 ? ::fdopen(fd, "a+") : nullptr;
+        if (fd >= 0 && !file_) ::close(fd);
         if (file_) EndUnfinishedLine(file_);
         else status = StatusOfOpenError(errno);
       }

@@ -64,6 +64,8 @@ void DesktopLocalNotifications::Cancel(int id) {
 }
 
 void DesktopLocalNotifications::Load() {
+  // Under the data folder's lock, a temporary still there is a killed save's.
+  RemoveLeftoverTemporaries(path_);
   std::string text, error;
   bool missing = false;
   if (!ReadWholeFile(path_, text, error, &missing)) {

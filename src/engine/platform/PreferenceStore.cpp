@@ -1,6 +1,8 @@
 #include "engine/platform/PreferenceStore.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
@@ -68,54 +70,97 @@ std::string FilePreferenceStore::Serialise(const std::map<std::string, std::stri
   return doc.dump(2) + "\n";
 }
 
+void FilePreferenceStore::MakeReadOnly(const std::string& why) {
+  values_.clear();
+  onDisk_.reset();
+  readOnlyReason_ = why;
+  log::Error("preferences: " + why + "; nothing will be saved in this run, so the saved progress stays as it "
+             "is on disk. Fix that (for example the file's permissions, or move it away), then start the game again");
+}
+
+bool FilePreferenceStore::LoadBackup(std::string& readError) {
+  readError.clear();
+  const std::string backup = backupPath();
+  std::string text, error, reason;
+  bool missing = false;
+  if (!ReadWholeFile(backup, text, error, &missing)) {
+    if (!missing) readError = error;
+    return false;
+  }
+  if (Parse(text, values_, reason)) return true;
+  values_.clear();
+  // A damaged backup is kept aside too: the saves to come would otherwise replace it.
+  const std::string aside = UnusedSiblingName(backup, "unreadable");
+  if (std::rename(backup.c_str(), aside.c_str()) == 0) {
+    log::Error("preferences: the previous copy " + backup + " cannot be read either (" + reason + "); kept it as " +
+               aside);
+  }
+  return false;
+}
+
 void FilePreferenceStore::Load() {
-  std::string text, error;
+  // Under the folder's lock no other save is under way, so a temporary still there is a killed save's.
+  RemoveLeftoverTemporaries(path_);
+  RemoveLeftoverTemporaries(backupPath());
+  std::string text, error, backupError;
   bool missing = false;
   if (!ReadWholeFile(path_, text, error, &missing)) {
     if (!missing) {
-      log::Error("preferences: " + error + "; starting with an empty store (the file is left as it is)");
+      MakeReadOnly(error);
       return;
     }
     // No store but a previous good copy (the file was removed by hand): start from the copy rather than
     // empty, or the next saves would replace it.
-    std::string backupText, backupError, reason;
-    if (ReadWholeFile(backupPath(), backupText, backupError) && Parse(backupText, values_, reason)) {
+    if (LoadBackup(backupError)) {
       log::Warning("preferences: " + path_ + " is missing; starting from the previous copy " + backupPath());
-    } else {
-      values_.clear();
+    } else if (!backupError.empty()) {
+      MakeReadOnly(path_ + " is missing and its previous copy cannot be read (" + backupError + ")");
     }
     return;
   }
   std::string reason;
-  if (Parse(text, values_, reason)) return;
+  if (Parse(text, values_, reason)) {
+    onDisk_ = std::move(text);
+    return;
+  }
   values_.clear();
-  setAsidePath_ = UnusedSiblingName(path_, "unreadable");
-  std::string line = "preferences: " + path_ + " cannot be read (" + reason + "); ";
-  if (std::rename(path_.c_str(), setAsidePath_.c_str()) == 0) {
-    line += "kept it as " + setAsidePath_;
+  const std::string aside = UnusedSiblingName(path_, "unreadable");
+  if (std::rename(path_.c_str(), aside.c_str()) != 0) {
+    MakeReadOnly(path_ + " cannot be read (" + reason + ") and cannot be moved aside (" + std::strerror(errno) + ")");
+    return;
+  }
+  setAsidePath_ = aside;
+  const std::string line = "preferences: " + path_ + " cannot be read (" + reason + "); kept it as " + aside;
+  if (LoadBackup(backupError)) {
+    restoredFromBackup_ = true;
+    log::Error(line + "; the game goes on from the previous copy " + backupPath() +
+               ", which may lack the last change made before the damage");
+  } else if (!backupError.empty()) {
+    MakeReadOnly(line + ", and its previous copy cannot be read (" + backupError + ")");
   } else {
-    // A rename inside the folder fails only when the folder is read-only, and then no save can replace it either.
-    line += "could not move it aside, so it stays at " + path_;
-    setAsidePath_.clear();
+    log::Error(line + "; there is no readable previous copy, so the game starts with an empty store");
   }
-  // The last good copy must survive the saves that follow, which would replace the backup.
-  std::string keptBackup;
-  if (std::filesystem::exists(backupPath())) {
-    keptBackup = UnusedSiblingName(backupPath(), "kept");
-    if (std::rename(backupPath().c_str(), keptBackup.c_str()) != 0) keptBackup.clear();
-  }
-  line += "; starting with an empty store";
-  if (!keptBackup.empty()) line += "; the previous good copy is " + keptBackup + " (copy it to prefs.json to go back)";
-  log::Error(line);
 }
 
 bool FilePreferenceStore::Save() {
   ++saveCount_;
+  if (readOnly()) {
+    if (!toldReadOnly_) {
+      toldReadOnly_ = true;
+      log::Error("preferences: not saved: the store could not be read when the game started (" + readOnlyReason_ +
+                 "), so it is left as it is for this run");
+    }
+    return false;
+  }
+  std::string text = Serialise(values_);
+  if (onDisk_ && *onDisk_ == text) return true;
   std::string error;
-  if (!MakeFolders(dir_, error) || !WriteFileAtomically(path_, Serialise(values_), error, backupPath())) {
+  // The file on disk becomes the backup only when it is a good record: a damaged one was set aside.
+  if (!MakeFolders(dir_, error) || !WriteFileAtomically(path_, text, error, onDisk_ ? backupPath() : std::string())) {
     log::Error("preferences: not saved: " + error + " (check that the data folder is writable)");
     return false;
   }
+  onDisk_ = std::move(text);
   return true;
 }
 

@@ -2,6 +2,7 @@
 // The key-value preference store: text values by key, kept in memory until Save writes them out.
 
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -36,9 +37,14 @@ class MemoryPreferenceStore : public PreferenceStore {
   int saveCount_ = 0;
 };
 
-// DIR/prefs.json: one JSON object whose members are the keys, each holding its text. Saved atomically with the
-// previous good copy kept as prefs.json.bak. A file that cannot be read is renamed aside (never overwritten),
-// the store starts empty, and the log says so in one line.
+// DIR/prefs.json: one JSON object whose members are the keys, each holding its text. Saved atomically; the
+// backup prefs.json.bak keeps the previous distinct record (a save that changes nothing writes nothing).
+// Opening:
+// - a missing file starts from the backup when there is a readable one, else empty;
+// - a damaged file is renamed aside (never overwritten) and the backup is loaded in its place, else empty;
+// - any other read error (permission, a folder in its place, a disk fault) leaves the store read-only for the
+//   run: nothing in the folder is written, and the log says what to do.
+// The log says each of these in one line. One store per folder at a time (the data folder's lock).
 class FilePreferenceStore : public MemoryPreferenceStore {
  public:
   explicit FilePreferenceStore(std::string dataDir);
@@ -49,6 +55,11 @@ class FilePreferenceStore : public MemoryPreferenceStore {
   [[nodiscard]] std::string backupPath() const { return path_ + ".bak"; }
   // Where an unreadable store was moved on opening; empty when it read cleanly or was missing.
   [[nodiscard]] const std::string& setAsidePath() const { return setAsidePath_; }
+  // Whether the store was loaded from the backup because prefs.json was damaged.
+  [[nodiscard]] bool restoredFromBackup() const { return restoredFromBackup_; }
+  // Why nothing is saved this run; empty when saves go to disk.
+  [[nodiscard]] const std::string& readOnlyReason() const { return readOnlyReason_; }
+  [[nodiscard]] bool readOnly() const { return !readOnlyReason_.empty(); }
 
   // Parses store text; false with a reason naming what is wrong.
   static bool Parse(std::string_view text, std::map<std::string, std::string, std::less<>>& out,
@@ -57,10 +68,20 @@ class FilePreferenceStore : public MemoryPreferenceStore {
 
  private:
   void Load();
+  // Reads the backup into the store; false when there is none or it cannot be used (`readError` then says
+  // whether it exists but could not be read).
+  bool LoadBackup(std::string& readError);
+  void MakeReadOnly(const std::string& why);
 
   std::string dir_;
   std::string path_;
   std::string setAsidePath_;
+  std::string readOnlyReason_;
+  bool restoredFromBackup_ = false;
+  bool toldReadOnly_ = false;
+  // The text prefs.json holds, when it is a good record this store read or wrote: the copy a save keeps as the
+  // backup, and the reason an unchanged save writes nothing.
+  std::optional<std::string> onDisk_;
 };
 
 }  // namespace engine

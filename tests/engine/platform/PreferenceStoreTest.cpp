@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <algorithm>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <random>
@@ -125,7 +126,7 @@ TEST_F(StoreDir, MissingFileWithAPreviousCopyStartsFromTheCopy) {
   EXPECT_NE(ReadFile(prefs()).find("from the copy"), std::string::npos);
 }
 
-TEST_F(StoreDir, UnreadableFileIsSetAsideAndTheStoreStartsEmpty) {
+TEST_F(StoreDir, DamagedFileIsSetAsideAndTheGameGoesOnFromThePreviousCopy) {
   struct Case {
     const char* name;
     std::string text;
@@ -137,31 +138,144 @@ TEST_F(StoreDir, UnreadableFileIsSetAsideAndTheStoreStartsEmpty) {
       {"not an object", "[\"GameData\"]", "not a JSON object"},
       {"value not text", "{\"GameData\": {\"Gold\": 1}}", "\"GameData\" is not text"},
   };
+  for (const bool withBackup : {true, false}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (withBackup ? ", with a previous copy" : ", alone"));
+      fs::remove_all(dir);
+      fs::create_directories(dir);
+      errors.clear();
+      WriteFile(prefs(), c.text);
+      if (withBackup) WriteFile(dir / "prefs.json.bak", "{\"GameData\": \"good\"}");
+
+      FilePreferenceStore store(dir.string());
+      EXPECT_EQ(store.GetString("GameData", "none"), withBackup ? "good" : "none");
+      EXPECT_EQ(store.restoredFromBackup(), withBackup);
+      EXPECT_FALSE(store.readOnly());
+      ASSERT_EQ(errors.size(), 1u) << "said once";
+      EXPECT_NE(errors[0].find(c.reason), std::string::npos) << errors[0];
+      EXPECT_NE(errors[0].find("prefs.json.unreadable"), std::string::npos) << errors[0];
+      EXPECT_EQ(errors[0].find("prefs.json.bak") != std::string::npos, withBackup) << errors[0];
+      EXPECT_EQ(store.setAsidePath(), (dir / "prefs.json.unreadable").string());
+      EXPECT_EQ(ReadFile(dir / "prefs.json.unreadable"), c.text);
+
+      // The damaged text never becomes the backup, and the saves that follow keep what was set aside.
+      store.SetString("GameData", "fresh");
+      ASSERT_TRUE(store.Save());
+      store.SetString("GameData", "fresher");
+      ASSERT_TRUE(store.Save());
+      EXPECT_EQ(ReadFile(dir / "prefs.json.unreadable"), c.text);
+      std::map<std::string, std::string, std::less<>> backup;
+      std::string reason;
+      ASSERT_TRUE(FilePreferenceStore::Parse(ReadFile(dir / "prefs.json.bak"), backup, reason)) << reason;
+      EXPECT_EQ(backup.at("GameData"), "fresh");
+      EXPECT_EQ(errors.size(), 1u);
+    }
+  }
+}
+
+// Anything but a missing file or damaged text (here a folder where the file should be, which root cannot read
+// either) leaves every file as it is for the whole run.
+TEST_F(StoreDir, AReadErrorLeavesTheStoreReadOnlyAndEveryFileAsItIs) {
+  struct Case {
+    const char* name;
+    const char* unreadable;  // which of the two names is a folder
+  } cases[] = {{"the store", "prefs.json"}, {"the previous copy of a missing store", "prefs.json.bak"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     fs::remove_all(dir);
-    fs::create_directories(dir);
+    fs::create_directories(dir / c.unreadable);
+    WriteFile(dir / c.unreadable / "inside", "kept");
     errors.clear();
-    WriteFile(prefs(), c.text);
-    WriteFile(dir / "prefs.json.bak", "{\"GameData\": \"good\"}");
 
     FilePreferenceStore store(dir.string());
-    EXPECT_FALSE(store.HasKey("GameData"));
+    EXPECT_TRUE(store.readOnly());
     ASSERT_EQ(errors.size(), 1u);
-    EXPECT_NE(errors[0].find(c.reason), std::string::npos) << errors[0];
-    EXPECT_NE(errors[0].find("prefs.json.unreadable"), std::string::npos) << errors[0];
-    EXPECT_EQ(store.setAsidePath(), (dir / "prefs.json.unreadable").string());
-    EXPECT_EQ(ReadFile(dir / "prefs.json.unreadable"), c.text);
-    // The last good copy is moved out of the way of the saves to come.
-    EXPECT_EQ(ReadFile(dir / "prefs.json.bak.kept"), "{\"GameData\": \"good\"}");
-
-    store.SetString("GameData", "fresh");
-    ASSERT_TRUE(store.Save());
-    store.SetString("GameData", "fresher");
-    ASSERT_TRUE(store.Save());
-    EXPECT_EQ(ReadFile(dir / "prefs.json.unreadable"), c.text);
-    EXPECT_EQ(ReadFile(dir / "prefs.json.bak.kept"), "{\"GameData\": \"good\"}");
+    EXPECT_NE(errors[0].find("nothing will be saved"), std::string::npos) << errors[0];
+    store.SetString("GameData", "new");
+    EXPECT_FALSE(store.Save());
+    EXPECT_FALSE(store.Save());
+    EXPECT_EQ(errors.size(), 2u) << "the refused saves are said once";
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{c.unreadable});
+    EXPECT_EQ(ReadFile(dir / c.unreadable / "inside"), "kept");
   }
+}
+
+TEST_F(StoreDir, TheBackupKeepsThePreviousDistinctRecord) {
+  auto backup = [&] {
+    std::map<std::string, std::string, std::less<>> values;
+    std::string reason;
+    EXPECT_TRUE(FilePreferenceStore::Parse(ReadFile(dir / "prefs.json.bak"), values, reason)) << reason;
+    return values["GameData"];
+  };
+  {
+    FilePreferenceStore store(dir.string());
+    store.SetString("GameData", "A");
+    ASSERT_TRUE(store.Save());
+    store.SetString("GameData", "B");
+    ASSERT_TRUE(store.Save());
+    EXPECT_EQ(backup(), "A");
+    ASSERT_TRUE(store.Save());  // unchanged: nothing is written, the backup stays one record behind
+    ASSERT_TRUE(store.Save());
+    EXPECT_EQ(backup(), "A");
+  }
+  // The next run saves what it loaded several times over: the backup is still the record before it.
+  FilePreferenceStore again(dir.string());
+  for (int i = 0; i < 4; ++i) ASSERT_TRUE(again.Save());
+  EXPECT_EQ(backup(), "A");
+  again.SetString("GameData", "C");
+  ASSERT_TRUE(again.Save());
+  EXPECT_EQ(backup(), "B");
+  EXPECT_TRUE(errors.empty()) << errors[0];
+}
+
+// A link planted where the old writer put its temporary (or at any fixed name) is never written through: each
+// save makes a new file of its own, exclusively.
+TEST_F(StoreDir, ALinkAtTheTemporaryNameIsLeftUntouched) {
+  const fs::path victim = dir / "victim.txt";
+  WriteFile(victim, "someone else's file");
+  fs::create_symlink(victim, dir / "prefs.json.tmp");
+  fs::create_symlink(victim, dir / "prefs.json.bak.tmp");
+  // A temporary left by a killed save is cleared at the next opening; links are not.
+  WriteFile(dir / "prefs.json.tmp-k1ll3d", "half a save");
+  fs::create_symlink(victim, dir / "prefs.json.tmp-l1nked");
+  {
+    FilePreferenceStore store(dir.string());
+    for (int i = 0; i < 5; ++i) {
+      store.SetString("GameData", "save " + std::to_string(i));
+      ASSERT_TRUE(store.Save());
+    }
+  }
+  EXPECT_EQ(ReadFile(victim), "someone else's file");
+  EXPECT_TRUE(fs::is_symlink(dir / "prefs.json.tmp"));
+  EXPECT_TRUE(fs::is_symlink(dir / "prefs.json.bak.tmp"));
+  EXPECT_TRUE(fs::is_symlink(dir / "prefs.json.tmp-l1nked"));
+  EXPECT_FALSE(fs::exists(dir / "prefs.json.tmp-k1ll3d"));
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"prefs.json", "prefs.json.bak", "prefs.json.bak.tmp", "prefs.json.tmp",
+                                             "prefs.json.tmp-l1nked", "victim.txt"}));
+  FilePreferenceStore again(dir.string());
+  EXPECT_EQ(again.GetString("GameData"), "save 4");
+}
+
+// The log and the analytics file append; through a planted link they would append to another file.
+TEST_F(StoreDir, TheLogAndAppendedFilesDoNotFollowLinks) {
+  const fs::path victim = dir / "victim.txt";
+  WriteFile(victim, "someone else's file");
+  fs::create_symlink(victim, dir / "lanebeat.log");
+  EXPECT_FALSE(engine::log::SetFile((dir / "lanebeat.log").string()));
+  engine::log::Info("a line");
+  engine::log::SetFile("");
+  std::string error;
+  EXPECT_LT(engine::OpenForAppend((dir / "lanebeat.log").string(), error), 0);
+  EXPECT_NE(error.find("symbolic link"), std::string::npos) << error;
+  EXPECT_EQ(ReadFile(victim), "someone else's file");
+  const int fd = engine::OpenForAppend((dir / "plain.log").string(), error);
+  ASSERT_GE(fd, 0) << error;
+  ::close(fd);
 }
 
 TEST_F(StoreDir, ASecondDamagedFileDoesNotReplaceTheFirstOneSetAside) {
