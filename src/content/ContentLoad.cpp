@@ -212,7 +212,7 @@ LoadResult LoadCatalogue(const std::string& dir) {
     return result;
   };
   std::ifstream in(path, std::ios::binary | std::ios::ate);
-  if (!in) return fail("cannot be opened; build the content (cmake --build <build dir>) or set LANEBEAT_CONTENT_DIR");
+  if (!in) return fail("cannot be opened; build the content (cmake --build <build dir> --target lanebeat_content) or set LANEBEAT_CONTENT_DIR");
   std::string data(static_cast<std::size_t>(std::max<std::streamoff>(0, in.tellg())), '\0');
   in.seekg(0);
   in.read(data.data(), static_cast<std::streamsize>(data.size()));

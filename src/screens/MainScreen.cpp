@@ -16,6 +16,7 @@
 #include "engine/object/Object.h"
 #include "engine/platform/Platform.h"
 #include "gameplay/PlayScreen.h"
+#include "screens/PopupQuit.h"
 #include "screens/FreePlayScreen.h"
 #include "screens/PopupBuyLife.h"
 #include "screens/PopupDailyReward.h"
@@ -110,6 +111,10 @@ void MainScreen::UpdateNotification() {
   if (engine::Object* login = notiLogin.get()) {
     login->SetActive(DayOfYear(now) != DayOfYear(data->TimeClaimDailyReward));
   }
+}
+
+bool MainScreen::OnBackKey() {
+  return PopupQuit::Show() != nullptr;
 }
 
 void MainScreen::RegisterEvent() {

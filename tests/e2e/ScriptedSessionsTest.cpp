@@ -512,6 +512,9 @@ TEST_F(ScriptedSession, PauseStopsGameTimeResumeGoesOnRestartResetsAndMenuLeaves
                              "wait 0.5\n" +
                              DumpStep("paused.json") + "wait 2\n" + DumpStep("still-paused.json") +
                              "click ButtonResume\n"
+                             "wait 1\n" +
+                             DumpStep("counting-in.json") +
+                             // The count-in: three beats of at most a second, then the song goes on.
                              "wait 3\n" +
                              DumpStep("resumed.json") +
                              // The second pause from the key, as a keyboard or a phone's Back would.
@@ -539,6 +542,12 @@ TEST_F(ScriptedSession, PauseStopsGameTimeResumeGoesOnRestartResetsAndMenuLeaves
   EXPECT_EQ(stillPaused.Text("PlayScreen/txtScore"), paused.Text("PlayScreen/txtScore"));
   const int scoreAtPause = Number(paused.Text("PlayScreen/txtScore"));
   EXPECT_GT(scoreAtPause, 0);
+
+  const Dump countingIn = ReadDump("counting-in.json");
+  EXPECT_TRUE(countingIn.HasPopup("PopupStart")) << "the countdown pictures lead back in";
+  EXPECT_EQ(countingIn.timeScale(), 0.0);
+  EXPECT_EQ(countingIn.gameTime(), stillPaused.gameTime()) << "nothing moves while counting in";
+  EXPECT_EQ(countingIn.Text("PlayScreen/txtScore"), paused.Text("PlayScreen/txtScore"));
 
   const Dump resumed = ReadDump("resumed.json");
   EXPECT_FALSE(resumed.HasPopup("PopupPause"));

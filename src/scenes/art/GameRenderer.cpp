@@ -14,6 +14,7 @@ std::unique_ptr<engine::Renderer> StartGameRenderer(engine::Engine& engine, cons
   config.height = options.height;
   config.fullscreen = options.fullscreen;
   config.vsync = options.vsync;
+  config.fitPortrait = true;
   if (!renderer->Init(config)) {
     error = renderer->error();
     return nullptr;
