@@ -27,8 +27,8 @@ PopupPause* PopupPause::Show() {
 
 PopupPause* PopupPause::Open() {
   GUIManager* gui = engine::FindObjectOfType<GUIManager>(true);
-  auto* popup = gui ? dynamic_cast<PopupPause*>(gui->GetPanel(UI_PANEL::PopupPause)) : nullptr;
-  return popup && popup->object().activeInHierarchy() ? popup : nullptr;
+  if (!gui || !gui->IsPopupShowing(UI_PANEL::PopupPause)) return nullptr;
+  return dynamic_cast<PopupPause*>(gui->GetPanel(UI_PANEL::PopupPause));
 }
 
 void PopupPause::Close() {

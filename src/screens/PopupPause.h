@@ -10,7 +10,7 @@
 class PopupPause : public UIPanel {
  public:
   static PopupPause* Show();
-  // The pause popup while it is shown (counting in included), else nullptr.
+  // The pause popup while it is shown (counting in included; not while it fades out), else nullptr.
   [[nodiscard]] static PopupPause* Open();
 
   [[nodiscard]] UI_PANEL GetID() const override { return UI_PANEL::PopupPause; }

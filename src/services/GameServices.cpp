@@ -25,8 +25,7 @@ int DayOfYear(engine::DateTime now) {
 
 bool PauseMenuOpen() {
   const GUIManager* gui = engine::FindObjectOfType<GUIManager>(true);
-  const UIPanel* pause = gui ? gui->GetPanel(UI_PANEL::PopupPause) : nullptr;
-  return pause && pause->object().activeInHierarchy();
+  return gui && gui->IsPopupShowing(UI_PANEL::PopupPause);
 }
 
 std::string DependencyErrorLine(engine::AnalyticsStatus status) {

@@ -177,6 +177,12 @@ UIPanel* GUIManager::GetPanel(UI_PANEL type) const {
 
 UIPanel* GUIManager::GetCurrentScreen() const { return ScreenStack.empty() ? nullptr : ScreenStack.back().get(); }
 
+bool GUIManager::IsPopupShowing(UI_PANEL id) const {
+  return std::any_of(showingPopups.begin(), showingPopups.end(), [id](const engine::Handle<UIPanel>& p) {
+    return p && p->GetID() == id && p->object().activeInHierarchy();
+  });
+}
+
 UIPanel* GUIManager::GetTopPopup() const { return showingPopups.empty() ? nullptr : showingPopups.back().get(); }
 
 std::vector<engine::Handle<UIPanel>> GUIManager::MakeElementToTopStack(

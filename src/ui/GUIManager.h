@@ -61,6 +61,8 @@ class GUIManager : public Singleton<GUIManager> {
   [[nodiscard]] UIPanel* GetPanel(UI_PANEL type) const;
   [[nodiscard]] UIPanel* GetCurrentScreen() const;
   [[nodiscard]] UIPanel* GetTopPopup() const;
+  // The popup `id` is shown and not on its way out (a closing popup may still be fading).
+  [[nodiscard]] bool IsPopupShowing(UI_PANEL id) const;
   // The last template in the catalogue whose panel answers `id`, or nullptr.
   [[nodiscard]] const engine::Prefab* GetTemplate(UI_PANEL id) const;
 

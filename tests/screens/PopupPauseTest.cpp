@@ -82,6 +82,20 @@ TEST_F(PauseTest, ResumeCountsInWithTheCountdownPicturesThenGoesBackToTheGame) {
   EXPECT_TRUE(Showing(UI_PANEL::PlayScreen));
 }
 
+TEST_F(PauseTest, BackRightAfterTheCountInPausesWhileTheMenuIsStillFadingOut) {
+  PauseAGame();
+  Pause()->ButtonResume();
+  Seconds(3.05);
+  ASSERT_TRUE(Context::isPlaying);
+  ASSERT_TRUE(Showing(UI_PANEL::PopupPause)) << "the menu's fade-out is still running";
+  EXPECT_TRUE(gui->OnBackKey());
+  EXPECT_FALSE(Context::isPlaying);
+  EXPECT_FLOAT_EQ(engine::Time::timeScale, 0.0f);
+  Seconds(1);
+  EXPECT_TRUE(Showing(UI_PANEL::PopupPause));
+  EXPECT_TRUE(Pause()->Root->object().activeSelf());
+}
+
 TEST_F(PauseTest, BackOrFocusLossDuringTheCountInPausesAgain) {
   struct Case {
     const char* what;
