@@ -9,6 +9,7 @@
 
 #include "app/ScriptRunner.h"
 #include "content/ConfigManager.h"
+#include "content/ContentLoad.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/canvas/EventSystem.h"
 #include "engine/input/Input.h"
@@ -210,6 +211,7 @@ int RunGame(const std::vector<std::string>& args) {
   engine::platform::SetHaptics(&haptics);
   engine.AddSystem(&haptics);
 
+  engine::log::Info("lanebeat: content from " + content::DefaultContentDir() + ", assets from " + content::AssetDir());
   sceneManager.LoadScene(0);
   int exitCode = 0;
   if (const std::string problem = CatalogueProblem(); !problem.empty()) {

@@ -138,15 +138,6 @@ std::string Problem::ToString() const {
   return s + ": " + message;
 }
 
-std::string DefaultContentDir() {
-  if (const char* dir = std::getenv("LANEBEAT_CONTENT_DIR"); dir && *dir) return dir;
-#ifdef LANEBEAT_BUILT_CONTENT_DIR
-  return LANEBEAT_BUILT_CONTENT_DIR;
-#else
-  return "content";
-#endif
-}
-
 std::string WriteCatalogue(const Catalogue& catalogue, const std::string& dir) {
   Writer w;
   w.out.append(kMagic, sizeof(kMagic));

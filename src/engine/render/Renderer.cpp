@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "engine/object/Log.h"
+#include "engine/platform/InstallPaths.h"
 
 namespace engine {
 namespace {
@@ -153,8 +154,16 @@ bool Renderer::Init(const RendererConfig& config) {
     return false;
   }
   text_ = std::make_unique<TextCache>(renderer_);
-  if (!text_->LoadFonts(TextCache::kRegularFont, TextCache::kBoldFont)) {
-    error_ = std::string("cannot open the DejaVu fonts in /usr/share/fonts/truetype/dejavu (install fonts-dejavu-core)");
+  // An installed game brings its fonts (PREFIX/share/lanebeat/fonts); a build uses the system's.
+  std::string regular = install::FindBesideProgram({"../share/lanebeat/fonts/DejaVuSans.ttf"});
+  std::string bold = install::FindBesideProgram({"../share/lanebeat/fonts/DejaVuSans-Bold.ttf"});
+  if (regular.empty() || bold.empty()) {
+    regular = TextCache::kRegularFont;
+    bold = TextCache::kBoldFont;
+  }
+  if (!text_->LoadFonts(regular.c_str(), bold.c_str())) {
+    error_ = "cannot open the DejaVu fonts " + regular + " and " + bold +
+             " (install fonts-dejavu-core, or reinstall the game)";
     return false;
   }
   RefreshScreenSize();
