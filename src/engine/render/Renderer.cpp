@@ -118,7 +118,7 @@ bool Renderer::Init(const RendererConfig& config) {
     ownsSdlVideo_ = true;
     // Without a display SDL falls back to drivers that draw nowhere: a window there is one nobody sees.
     const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
-    if (driver == "offscreen" || driver == "dummy") {
+    if (config.needsDisplay && (driver == "offscreen" || driver == "dummy")) {
       error_ = "no display to open a window on (SDL's video driver is '" + driver +
                "'; is DISPLAY or WAYLAND_DISPLAY set?): use --headless to run without one";
       return false;

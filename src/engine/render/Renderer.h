@@ -91,6 +91,9 @@ struct RendererConfig {
   // Draw the portrait game whole in a rectangle of the output (ScreenFit), the rest in the clear colour, and
   // scale the canvas to the rectangle's width; off, the picture fills the output.
   bool fitPortrait = false;
+  // Refuse to open a window on SDL's drivers that draw nowhere (dummy, offscreen): where no display is
+  // reachable SDL falls back to them, and a window there is one nobody sees. Tests leave it off.
+  bool needsDisplay = false;
 };
 
 // "540x960" → 540, 960. False for anything else (sizes 1..16384).
