@@ -8,15 +8,18 @@ target_link_libraries(lanebeat_chartgen PRIVATE lanebeat_warnings)
 file(GLOB_RECURSE LANEBEAT_CONTENT_SOURCES CONFIGURE_DEPENDS
   ${LANEBEAT_ASSET_DIR}/catalogue/*.json ${LANEBEAT_ASSET_DIR}/charts/*.json)
 set(LANEBEAT_BUILT_CATALOGUE ${LANEBEAT_BUILT_CONTENT_DIR}/catalogue.bin)
+# The build step is a small program of its own (the game's `content build` command without the game), so the
+# game target can depend on the built catalogue: building `lanebeat` alone gives a game that has its songs.
+add_executable(lanebeat_contentbuild tools/contentbuild/main.cpp)
+target_link_libraries(lanebeat_contentbuild PRIVATE lanebeat_game lanebeat_warnings)
 add_custom_command(
   OUTPUT ${LANEBEAT_BUILT_CATALOGUE}
-  COMMAND $<TARGET_FILE:lanebeat> content build ${LANEBEAT_ASSET_DIR} ${LANEBEAT_BUILT_CONTENT_DIR}
-  DEPENDS lanebeat ${LANEBEAT_CONTENT_SOURCES}
+  COMMAND $<TARGET_FILE:lanebeat_contentbuild> ${LANEBEAT_ASSET_DIR} ${LANEBEAT_BUILT_CONTENT_DIR}
+  DEPENDS lanebeat_contentbuild ${LANEBEAT_CONTENT_SOURCES}
   COMMENT "Building song content"
   VERBATIM)
-# The build step runs the game program itself, so the program cannot depend on its output; the content
-# target is part of every build instead, and the tests and benchmarks wait for it.
 add_custom_target(lanebeat_content ALL DEPENDS ${LANEBEAT_BUILT_CATALOGUE})
+add_dependencies(lanebeat lanebeat_content)
 
 get_property(lanebeat_all_targets DIRECTORY ${CMAKE_SOURCE_DIR} PROPERTY BUILDSYSTEM_TARGETS)
 foreach(t ${lanebeat_all_targets})

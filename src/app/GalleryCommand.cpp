@@ -14,6 +14,7 @@
 #include "engine/render/Gallery.h"
 #include "engine/render/Renderer.h"
 #include "scenes/art/GameArt.h"
+#include "content/ContentLoad.h"
 
 namespace app {
 namespace {
@@ -112,7 +113,7 @@ int RunGallery(const std::vector<std::string>& args) {
   ok = SaveSheets(renderer, small, out, "art_sheet", 4, 250) && ok;
   ok = SaveSheets(renderer, big, out, "art_backgrounds", 3, 700) && ok;
   std::vector<GallerySection> sections = GallerySections();
-  sections.push_back(anim::AnimationGallerySection(std::string(LANEBEAT_ASSET_DIR) + "/skeletons"));
+  sections.push_back(anim::AnimationGallerySection(content::AssetDir() + "/skeletons"));
   int pages = 0;
   for (const GallerySection& section : sections) {
     fs::path dir = out / section.name;

@@ -13,6 +13,8 @@
 #include <filesystem>
 
 #include "app/ScriptRunner.h"
+#include "content/ConfigManager.h"
+#include "content/ContentLoad.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/canvas/EventSystem.h"
 #include "engine/input/Input.h"
@@ -34,6 +36,15 @@
 
 namespace app {
 namespace {
+
+// The game has nothing to play without its built catalogue; empty when it loaded.
+std::string CatalogueProblem() {
+  const ConfigManager* config = engine::FindObjectOfType<ConfigManager>(true);
+  if (!config || config->LoadProblems().empty()) return "";
+  return "the song catalogue cannot be used: " + config->LoadProblems().front().ToString() +
+         ". From the source folder, `./play` builds it (or `cmake --build build/play --target lanebeat_content`); "
+         "an installed game gets it again from `cmake --install`.";
+}
 
 bool ParseNumber(const std::string& text, double& out) {
   char* end = nullptr;
@@ -262,7 +273,13 @@ int RunGame(const std::vector<std::string>& args) {
     if (GameRunSeams::openWindow) {
       windowed = GameRunSeams::openWindow(engine, options);
     }
-    if (!windowed) engine::log::Warning("lanebeat: no window is available in this build yet; running headless");
+    // A game nobody can see that ends by itself helps no one: say how to run without a display.
+    if (!windowed) {
+      engine::log::Error("lanebeat: no window could be opened (is there a display? DISPLAY or WAYLAND_DISPLAY); "
+                         "run with --headless to play without one");
+      engine::log::SetFile("");
+      return 1;
+    }
   }
   if (!windowed && GameRunSeams::setupHeadless) GameRunSeams::setupHeadless(engine, options);
   LoggingUrlOpener headlessOpener;
@@ -275,7 +292,18 @@ int RunGame(const std::vector<std::string>& args) {
   engine::platform::SetHaptics(&haptics);
   engine.AddSystem(&haptics);
 
+  engine::log::Info("lanebeat: content from " + content::DefaultContentDir() + ", assets from " + content::AssetDir());
   sceneManager.LoadScene(0);
+  int exitCode = 0;
+  if (const std::string problem = CatalogueProblem(); !problem.empty()) {
+    engine::log::Error("lanebeat: " + problem);
+    if (windowed) {
+      engine::Renderer* renderer = engine::Renderer::Current();
+      SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Lanebeat cannot start", problem.c_str(),
+                               renderer ? renderer->window() : nullptr);
+    }
+    exitCode = 1;
+  }
 
   // Headless runs advance exactly --fixed-dt a frame; a window measures real frame time unless --fixed-dt says.
   const bool fixedStep = !windowed || options.fixedDtGiven;
@@ -284,11 +312,10 @@ int RunGame(const std::vector<std::string>& args) {
   else if (options.seconds >= 0 && fixedStep) frameLimit = int64_t(options.seconds / options.fixedDt + 0.5);
   else if (!windowed && options.script.empty()) frameLimit = 60;
 
-  int exitCode = 0;
   using Clock = std::chrono::steady_clock;
   const auto startReal = Clock::now();
   auto last = startReal;
-  for (int64_t frame = 0; frameLimit < 0 || frame < frameLimit; ++frame) {
+  for (int64_t frame = 0; exitCode == 0 && (frameLimit < 0 || frame < frameLimit); ++frame) {
     float dt = options.fixedDt;
     if (!fixedStep) {
       const auto now = Clock::now();

@@ -7,6 +7,7 @@
 #include "audio/SongSynth.h"
 #include "content/Catalogue.h"
 #include "content/Chart.h"
+#include "content/ContentLoad.h"
 
 namespace audio {
 
@@ -20,7 +21,7 @@ namespace audio {
 // A clip still held by someone (the controller keeps the songs it prepared) is handed out again, so a clip
 // prepared during the countdown is the one that plays and a replay does not synthesise again.
 [[nodiscard]] std::shared_ptr<engine::AudioClip> SongMusicClip(const SongConfig& song, Difficult diff,
-                                                               const std::string& assetDir = LANEBEAT_ASSET_DIR);
+                                                               const std::string& assetDir = content::AssetDir());
 // Starts decoding or synthesising the song's music now (off the main thread where the device allows), so it is
 // ready when the song is asked to start. Keep the clip: the work stops with the last holder.
 [[nodiscard]] std::shared_ptr<engine::AudioClip> PrepareSongMusic(const SongConfig& song, Difficult diff);

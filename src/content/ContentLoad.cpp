@@ -138,15 +138,6 @@ std::string Problem::ToString() const {
   return s + ": " + message;
 }
 
-std::string DefaultContentDir() {
-  if (const char* dir = std::getenv("LANEBEAT_CONTENT_DIR"); dir && *dir) return dir;
-#ifdef LANEBEAT_BUILT_CONTENT_DIR
-  return LANEBEAT_BUILT_CONTENT_DIR;
-#else
-  return "content";
-#endif
-}
-
 std::string WriteCatalogue(const Catalogue& catalogue, const std::string& dir) {
   Writer w;
   w.out.append(kMagic, sizeof(kMagic));
@@ -212,7 +203,7 @@ LoadResult LoadCatalogue(const std::string& dir) {
     return result;
   };
   std::ifstream in(path, std::ios::binary | std::ios::ate);
-  if (!in) return fail("cannot be opened; build the content (cmake --build <build dir>) or set LANEBEAT_CONTENT_DIR");
+  if (!in) return fail("cannot be opened; build the content (cmake --build <build dir> --target lanebeat_content) or set LANEBEAT_CONTENT_DIR");
   std::string data(static_cast<std::size_t>(std::max<std::streamoff>(0, in.tellg())), '\0');
   in.seekg(0);
   in.read(data.data(), static_cast<std::streamsize>(data.size()));

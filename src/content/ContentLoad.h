@@ -34,8 +34,12 @@ struct LoadResult {
 
 inline constexpr const char* kBuiltCatalogueFile = "catalogue.bin";
 
-// The built content folder: $LANEBEAT_CONTENT_DIR when set, else the one this build wrote.
+// The built content folder: $LANEBEAT_CONTENT_DIR when set, else an installed game's (PREFIX/share/lanebeat/
+// content beside PREFIX/bin), else `content` beside the program, else the one this build wrote.
 [[nodiscard]] std::string DefaultContentDir();
+// The source assets (skeletons, music and picture files): $LANEBEAT_ASSET_DIR when set, else an installed
+// game's (PREFIX/share/lanebeat/assets), else the source folder this build was made from.
+[[nodiscard]] std::string AssetDir();
 
 // Loads DIR/catalogue.bin and checks it. Never throws: every problem is returned; what could be read is kept.
 [[nodiscard]] LoadResult LoadCatalogue(const std::string& dir);

@@ -22,7 +22,8 @@ std::string_view ToString(UI_PANEL value) {
   static constexpr std::string_view names[] = {
       "NONE", "MainScreen", "StoryModeScreen", "FreePlayScreen", "PlayScreen", "LoseScreen", "WinScreen",
       "PopupPause", "PopupStart", "PopupNoAds", "PopupLuckyWheel", "PopupLuckyWheelReward", "PopupBuyLife",
-      "PopupDailyReward", "PopupSetting", "PopupRate", "PopupWarning", "PopupNoInternet", "PopupAdsWarning"};
+      "PopupDailyReward", "PopupSetting", "PopupRate", "PopupWarning", "PopupNoInternet", "PopupAdsWarning",
+      "PopupQuit"};
   auto i = static_cast<int32_t>(value);
   return (i >= 0 && i < int32_t(std::size(names))) ? names[i] : "";
 }

@@ -43,6 +43,7 @@ enum class UI_PANEL : int32_t {
   PopupWarning = 16,
   PopupNoInternet = 17,
   PopupAdsWarning = 18,  // opened by nothing
+  PopupQuit = 19,        // the Back key on the main screen asks whether to leave the game
 };
 
 enum class PANEL_TYPE : int32_t { NONE = 0, UI = 1, SCREEN = 2, POPUP = 3, NOTIFICATION = 4, LOADING = 5 };

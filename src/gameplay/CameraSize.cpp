@@ -11,13 +11,22 @@ CameraSize::Fit CameraSize::FitFor(float aspect, float orthographicSize) {
   return fit;
 }
 
-void CameraSize::OnEnable() {
+void CameraSize::OnEnable() { FitCamera(); }
+
+void CameraSize::Update() {
+  const engine::Renderer* renderer = engine::Renderer::Current();
+  if (renderer && !(renderer->screenSize() == fittedFor_)) FitCamera();
+}
+
+void CameraSize::FitCamera() {
   engine::Renderer* renderer = engine::Renderer::Current();
   if (!renderer) return;
   const engine::Vec2 screen = renderer->screenSize();
   if (screen.y <= 0) return;
   engine::Camera& camera = renderer->camera();
-  const Fit fit = FitFor(screen.x / screen.y, camera.orthographicSize);
+  if (sceneSize_ < 0) sceneSize_ = camera.orthographicSize;
+  fittedFor_ = screen;
+  const Fit fit = FitFor(screen.x / screen.y, sceneSize_);
   camera.orthographicSize = fit.orthographicSize;
   camera.position = fit.position.xy();
   transform().localPosition = fit.position;

@@ -1,6 +1,7 @@
 #pragma once
 // CameraSize: on screens narrower than 9:16 the camera shows more height so that the play field keeps its
-// 5.625 world units of width, and moves up so that the extra room is mostly below the lanes' top.
+// 5.625 world units of width, and moves up so that the extra room is mostly below the lanes' top. A window
+// resized while it is active is fitted again.
 
 #include "engine/object/Component.h"
 #include "engine/object/Math.h"
@@ -21,4 +22,11 @@ class CameraSize : public engine::Component {
  protected:
   // Fits the current renderer's camera to its screen; nothing without a renderer.
   void OnEnable() override;
+  void Update() override;
+
+ private:
+  void FitCamera();
+  // The camera's size before the first fit, which every later fit starts from.
+  float sceneSize_ = -1;
+  engine::Vec2 fittedFor_{};
 };

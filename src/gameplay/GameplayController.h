@@ -96,6 +96,8 @@ class GameplayController : public engine::Component {
 
   // Seconds between countdown steps for a chart of `bpm`: 100 / bpm, at most 1.
   [[nodiscard]] static float CountdownStepSeconds(float bpm);
+  // The countdown before a song is running (its "go" not reached yet).
+  [[nodiscard]] bool countdownRunning() const { return corStart != 0; }
   // The chart is over and the next song (story, endless) has not started yet.
   [[nodiscard]] bool nextSongPending() const { return corNext_ != 0; }
 

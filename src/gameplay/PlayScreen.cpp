@@ -23,6 +23,8 @@
 #include "engine/platform/Haptics.h"
 #include "engine/render/Sprite.h"
 #include "engine/tween/Tween.h"
+#include "engine/object/Engine.h"
+#include "gameplay/GameplayController.h"
 #include "gameplay/ObjectPerfect.h"
 #include "screens/PopupPause.h"
 #include "screens/PopupStart.h"
@@ -83,19 +85,26 @@ void PlayScreen::OnDestroy() {
   UIPanel::OnDestroy();
 }
 
-void PlayScreen::RegisterEvent() {
-  if (engine::Input* input = engine::Input::Current()) input->onPause.AddListener(this, &PlayScreen::OnPauseKey);
+bool PlayScreen::GameInProgress() const {
+  if (isLose) return false;
+  if (Context::isPlaying) return true;
+  const GameplayController* game = engine::FindObjectOfType<GameplayController>();
+  return game && game->countdownRunning();
 }
 
-void PlayScreen::UnregisterEvent() {
-  if (engine::Input* input = engine::Input::Current()) input->onPause.RemoveAllListenersOf(this);
-}
-
-void PlayScreen::OnPauseKey() {
-  // Escape or Back: the pause button, while the game runs and no popup covers it.
-  GUIManager* gui = GUIManager::Instance();
-  if (!Context::isPlaying || (gui && gui->GetTopPopup())) return;
+bool PlayScreen::OnBackKey() {
+  if (!GameInProgress()) return false;
   ButtonPause();
+  return true;
+}
+
+void PlayScreen::OnApplicationPause(bool paused) {
+  if (!paused || !object().activeInHierarchy()) return;
+  if (PopupPause* open = PopupPause::Open()) {
+    open->StopCountIn();
+    return;
+  }
+  if (GameInProgress()) ButtonPause();
 }
 
 void PlayScreen::Init(bool isReload) {

@@ -111,6 +111,10 @@ class PlayScreen : public UIPanel, public IPlayField {
   // Punches the background's scale a little and puts it back to 1.
   void Shake();
   void ButtonPause();
+  // A song plays or counts down, not lost: what the Back key and the window losing focus pause.
+  [[nodiscard]] bool GameInProgress() const;
+  // Pauses a game in progress.
+  bool OnBackKey() override;
 
   // Name of the singing animation of lane `anim`.
   [[nodiscard]] static std::string_view SkeletonSingName(int anim);
@@ -120,8 +124,9 @@ class PlayScreen : public UIPanel, public IPlayField {
 
  protected:
   void OnDestroy() override;
-  void RegisterEvent() override;
-  void UnregisterEvent() override;
+  // Going to the background (or the window losing focus) mid-song opens the pause menu, so the song never
+  // runs on unseen and waits for the player on return.
+  void OnApplicationPause(bool paused) override;
 
  private:
   engine::Routine AnimIdle(float waitSeconds);
@@ -131,7 +136,6 @@ class PlayScreen : public UIPanel, public IPlayField {
   void ShowBackground(const SongConfig& song);
   void SetProgressNow(float value);
   void SettleAfterReset();
-  void OnPauseKey();
 
   struct Rest {
     bool recorded = false;

@@ -16,6 +16,7 @@
 #include "engine/object/Object.h"
 #include "engine/platform/Platform.h"
 #include "gameplay/PlayScreen.h"
+#include "screens/PopupQuit.h"
 #include "screens/FreePlayScreen.h"
 #include "screens/PopupBuyLife.h"
 #include "screens/PopupDailyReward.h"
@@ -107,6 +108,10 @@ void MainScreen::UpdateNotification() {
   const engine::DateTime now = engine::platform::Clock().Now();
   if (engine::Object* lucky = notiLucky.get()) lucky->SetActive(data->CanSpinFree(now));
   if (engine::Object* login = notiLogin.get()) login->SetActive(data->CanClaimDailyReward(now));
+}
+
+bool MainScreen::OnBackKey() {
+  return PopupQuit::Show() != nullptr;
 }
 
 void MainScreen::RegisterEvent() {

@@ -46,6 +46,8 @@ class MainScreen : public UIPanel {
   void UpdateGold();
   void UpdateLife();
   void RegisterEvent() override;
+  // Asks whether to leave the game.
+  bool OnBackKey() override;
   void UnregisterEvent() override;
 
   void OnClickFreePlay();

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "engine/canvas/Image.h"
+#include "gameplay/PlayScreen.h"
+#include "screens/PopupPause.h"
 #include "ui/GUIManager.h"
 
 PopupStart* PopupStart::Show(int type, float duration) {
@@ -12,6 +14,15 @@ PopupStart* PopupStart::Show(int type, float duration) {
   popup->duration = duration;
   popup->OnAppear(type);
   return popup;
+}
+
+bool PopupStart::OnBackKey() {
+  if (PopupPause* pause = PopupPause::Open()) {
+    pause->StopCountIn();
+    return true;
+  }
+  PlayScreen* screen = PlayScreen::Instance();
+  return screen && screen->OnBackKey();
 }
 
 void PopupStart::OnAppear(int type) {

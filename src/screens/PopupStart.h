@@ -25,4 +25,6 @@ class PopupStart : public UIPanel {
   using UIPanel::OnAppear;
   [[nodiscard]] UI_PANEL GetID() const override { return UI_PANEL::PopupStart; }
   void OnAppear(int type);
+  // Back during a countdown or a count-in pauses the game.
+  bool OnBackKey() override;
 };

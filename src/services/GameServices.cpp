@@ -8,6 +8,10 @@
 #include "engine/platform/Platform.h"
 #include "services/AnalyticManager.h"
 #include "services/FBManager.h"
+#include "ui/GUIManager.h"
+#include "ui/UIPanel.h"
+#include "engine/object/Engine.h"
+#include "engine/object/Object.h"
 
 namespace {
 
@@ -17,6 +21,11 @@ int DayOfYear(engine::DateTime now) {
   const local_days day = floor<days>(now);
   const year_month_day date{day};
   return int((day - local_days{date.year() / January / 1}).count()) + 1;
+}
+
+bool PauseMenuOpen() {
+  const GUIManager* gui = engine::FindObjectOfType<GUIManager>(true);
+  return gui && gui->IsPopupShowing(UI_PANEL::PopupPause);
 }
 
 std::string DependencyErrorLine(engine::AnalyticsStatus status) {
@@ -97,7 +106,10 @@ void GameServices::OnApplicationPause(bool paused) {
 
 void GameServices::OnWentToBackground() { engine::Time::timeScale = 0; }
 
-void GameServices::OnCameBack() { engine::Time::timeScale = 1; }
+void GameServices::OnCameBack() {
+  // A song paused on the way out waits for the player under the pause menu; only the menus run on by themselves.
+  if (!PauseMenuOpen()) engine::Time::timeScale = 1;
+}
 
 void GameServices::OnDestroy() {
   // The platform outlives this object only while it is still the installed one; a replaced one may be gone.

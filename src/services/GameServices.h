@@ -50,7 +50,8 @@ class GameServices : public Singleton<GameServices> {
   // Incoming messages are ignored by the game.
   void OnMessageReceived(const void* sender, const engine::MessagingMessage& e);
 
-  // Background → game time scale 0; return → 1, whatever it was before (also under the pause popup).
+  // Background → game time scale 0; return → 1, unless the pause popup is open (a song paused on the way out
+  // stays paused until the player resumes it).
   // The engine sends this to every component (Engine::SendApplicationPause).
   void OnApplicationPause(bool paused) override;
   void OnWentToBackground();

@@ -9,6 +9,7 @@
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/EventSystem.h"
 #include "engine/canvas/Image.h"
+#include "engine/input/Input.h"
 #include "engine/object/Log.h"
 #include "engine/object/Object.h"
 #include "engine/object/Prefab.h"
@@ -71,6 +72,17 @@ void GUIManager::Init() {
     events->OnFinishLoadScene.AddListener(this, &GUIManager::ReloadCamera);
     listenedTo_ = engine::Handle<EventGlobalManager>(events);
   }
+  ListenToBackKey();
+}
+
+void GUIManager::Update() { ListenToBackKey(); }
+
+void GUIManager::ListenToBackKey() {
+  engine::Input* input = engine::Input::Current();
+  if (input == backKeyInput_) return;
+  // Relay listeners are not duplicated, so a rebinding never answers one press twice.
+  if (input) input->onPause.AddListener(this, &GUIManager::OnBackKeyPressed);
+  backKeyInput_ = input;
 }
 
 void GUIManager::OnDestroy() {
@@ -79,6 +91,9 @@ void GUIManager::OnDestroy() {
     StartupPanels::loadingUI = nullptr;
     hooksOwner_.Reset();
   }
+  // An input system outlives the run's managers only while it is still the current one.
+  if (backKeyInput_ && backKeyInput_ == engine::Input::Current()) backKeyInput_->onPause.RemoveAllListenersOf(this);
+  backKeyInput_ = nullptr;
   // The relays outlive a manager destroyed with its scene (tests, tools): they must not call into it.
   if (EventGlobalManager* events = listenedTo_.get()) {
     events->OnStartLoadScene.RemoveListener(this, &GUIManager::StartLoading);
@@ -162,6 +177,12 @@ UIPanel* GUIManager::GetPanel(UI_PANEL type) const {
 
 UIPanel* GUIManager::GetCurrentScreen() const { return ScreenStack.empty() ? nullptr : ScreenStack.back().get(); }
 
+bool GUIManager::IsPopupShowing(UI_PANEL id) const {
+  return std::any_of(showingPopups.begin(), showingPopups.end(), [id](const engine::Handle<UIPanel>& p) {
+    return p && p->GetID() == id && p->object().activeInHierarchy();
+  });
+}
+
 UIPanel* GUIManager::GetTopPopup() const { return showingPopups.empty() ? nullptr : showingPopups.back().get(); }
 
 std::vector<engine::Handle<UIPanel>> GUIManager::MakeElementToTopStack(
@@ -228,6 +249,13 @@ void GUIManager::AddPopupQueue(std::function<void()> action) {
   }
   QueuePopup.push_back(std::move(action));
   CheckPopupQueue();
+}
+
+bool GUIManager::OnBackKey() {
+  if (LoadingUI && LoadingUI->object().activeInHierarchy()) return false;
+  if (UIPanel* popup = GetTopPopup(); popup && popup->object().activeInHierarchy()) return popup->OnBackKey();
+  if (UIPanel* screen = GetCurrentScreen(); screen && screen->object().activeInHierarchy()) return screen->OnBackKey();
+  return false;
 }
 
 bool GUIManager::IsContainPopupInMainScreen() const {

@@ -17,6 +17,7 @@
 namespace engine {
 class Canvas;
 class Image;
+class Input;
 class Object;
 class Transform;
 struct Camera;
@@ -60,6 +61,8 @@ class GUIManager : public Singleton<GUIManager> {
   [[nodiscard]] UIPanel* GetPanel(UI_PANEL type) const;
   [[nodiscard]] UIPanel* GetCurrentScreen() const;
   [[nodiscard]] UIPanel* GetTopPopup() const;
+  // The popup `id` is shown and not on its way out (a closing popup may still be fading).
+  [[nodiscard]] bool IsPopupShowing(UI_PANEL id) const;
   // The last template in the catalogue whose panel answers `id`, or nullptr.
   [[nodiscard]] const engine::Prefab* GetTemplate(UI_PANEL id) const;
 
@@ -73,6 +76,9 @@ class GUIManager : public Singleton<GUIManager> {
   void CheckPopupQueue();
   // `action` must show a popup; an empty one is refused (it would block the queue for good).
   void AddPopupQueue(std::function<void()> action);
+  // The Back key: the top popup's back step, else the current screen's; nothing while loading. False when
+  // nothing took it.
+  bool OnBackKey();
   // Any created panel but the main screen is active.
   [[nodiscard]] bool IsContainPopupInMainScreen() const;
   // Hides every created panel without its disappear step; the stack, lists and queue stay as they are.
@@ -104,10 +110,16 @@ class GUIManager : public Singleton<GUIManager> {
 
  protected:
   void Awake() override;
+  // Follows the current input system for the Back key (one made after start-up, tests).
+  void Update() override;
   void OnDestroy() override;
 
  private:
   engine::Handle<EventGlobalManager> listenedTo_;
+  // The input system whose Back key this manager answers.
+  engine::Input* backKeyInput_ = nullptr;
+  void OnBackKeyPressed() { (void)OnBackKey(); }
+  void ListenToBackKey();
   // The manager whose hooks start-up holds.
   static inline engine::Handle<GUIManager> hooksOwner_;
   void DestroyLayerChildren();

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/canvas/Button.h"
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/CanvasGroup.h"
 #include "engine/canvas/CanvasSpace.h"
@@ -9,6 +10,7 @@
 #include "engine/object/Object.h"
 #include "engine/tween/Tween.h"
 #include "ui/GUIManager.h"
+#include "ui/GameHelper.h"
 
 namespace tw = engine::tween;
 
@@ -237,6 +239,18 @@ void UIPanel::CloseImmediately() {
     CancelInvoke();
     Hide();
   }
+}
+
+bool UIPanel::OnBackKey() {
+  if (engine::Button* button = backKeyButton.get()) {
+    // A button the player cannot press now (hidden, locked during a spin) cannot be pressed by Back either.
+    if (!button->object().activeInHierarchy() || !button->IsInteractable()) return false;
+    button->Click();
+    return true;
+  }
+  if (GameHelper::GetPanelType(ToString(GetID())) != PANEL_TYPE::POPUP) return false;
+  Close();
+  return true;
 }
 
 void UIPanel::GoBack() {

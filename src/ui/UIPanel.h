@@ -14,6 +14,7 @@
 #include "engine/object/Handle.h"
 
 namespace engine {
+class Button;
 class Canvas;
 class CanvasGroup;
 class Object;
@@ -42,6 +43,9 @@ class UIPanel : public engine::Component {
   engine::Handle<engine::Canvas> Root;
   // Optional fade group over the content; a FADE_ALPHA transition needs one.
   engine::Handle<engine::CanvasGroup> RootGraphic;
+  // The button the Back key presses (its close or back button). Unset: Back closes a popup and does nothing
+  // on a screen.
+  engine::Handle<engine::Button> backKeyButton;
 
   // The delayed call an automatic close goes through.
   static constexpr const char* kCloseCall = "Close";
@@ -62,6 +66,9 @@ class UIPanel : public engine::Component {
   virtual void Hide();
   virtual void RegisterEvent() {}
   virtual void UnregisterEvent() {}
+  // The Back key (Escape, Android's Back, the gamepad's Back) while this is the top panel: presses
+  // backKeyButton when it can be pressed. False when Back does nothing here.
+  virtual bool OnBackKey();
 
   // Disappear step, out-transition (or hide), dismissal when asked, then the manager's popup queue at once.
   void Close(bool dismiss);

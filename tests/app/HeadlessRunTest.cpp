@@ -179,3 +179,36 @@ TEST_F(HeadlessRunTest, DumpListsActiveObjectsWithTheirTextsPicturesAndStates) {
 }
 
 }  // namespace
+
+// `cmake --install` gives a game that runs from anywhere: the installed program, started from `/`, finds its
+// content, assets and fonts under its prefix and plays a song to the win screen.
+TEST(InstalledGame, RunsFromAnyFolderWithWhatItsPrefixHolds) {
+  namespace fs = std::filesystem;
+  const fs::path root = fs::temp_directory_path() / ("lanebeat-install-" + std::to_string(::getpid()));
+  fs::remove_all(root);
+  const fs::path prefix = root / "prefix";
+  const std::string install = "cmake --install \"" + std::string(LANEBEAT_BINARY_DIR) + "\" --prefix \"" +
+                              prefix.string() + "\" > \"" + (root / "install.txt").string() + "\" 2>&1";
+  fs::create_directories(root);
+  ASSERT_EQ(std::system(install.c_str()), 0) << "see " << (root / "install.txt");
+  for (const char* file : {"bin/lanebeat", "share/lanebeat/content/catalogue.bin", "share/lanebeat/fonts/DejaVuSans.ttf",
+                           "share/lanebeat/assets/skeletons"}) {
+    EXPECT_TRUE(fs::exists(prefix / file)) << file;
+  }
+  const fs::path dump = root / "end.json";
+  { std::ofstream(root / "play.script") << "wait 195\ndump " << dump.string() << "\n"; }
+  const std::string run = "cd / && SDL_AUDIODRIVER=dummy \"" + (prefix / "bin/lanebeat").string() +
+                          "\" --headless --mode free --song 1 --diff easy --autoplay --data-dir \"" +
+                          (root / "data").string() + "\" --script \"" + (root / "play.script").string() + "\" > \"" +
+                          (root / "run.txt").string() + "\" 2>&1";
+  ASSERT_EQ(std::system(run.c_str()), 0) << "see " << (root / "run.txt");
+  std::ifstream logFile(root / "data" / "lanebeat.log");
+  const std::string log{std::istreambuf_iterator<char>(logFile), std::istreambuf_iterator<char>()};
+  const std::string share = fs::weakly_canonical(prefix / "share/lanebeat").string();
+  EXPECT_NE(log.find("content from " + share + "/content, assets from " + share + "/assets"), std::string::npos)
+      << log;
+  std::ifstream dumpFile(dump);
+  const std::string tree{std::istreambuf_iterator<char>(dumpFile), std::istreambuf_iterator<char>()};
+  EXPECT_NE(tree.find("LayerScreen/WinScreen\""), std::string::npos) << "the song was played to its win";
+  fs::remove_all(root);
+}

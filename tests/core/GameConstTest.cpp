@@ -72,10 +72,11 @@ TEST(GameConst, EnumerationValuesAndNames) {
       {UI_PANEL::PopupWarning, 16, "PopupWarning"},
       {UI_PANEL::PopupNoInternet, 17, "PopupNoInternet"},
       {UI_PANEL::PopupAdsWarning, 18, "PopupAdsWarning"},
+      {UI_PANEL::PopupQuit, 19, "PopupQuit"},
   };
   ExpectValues(panels);
   // No name for a value outside the enumeration.
-  EXPECT_EQ(ToString(UI_PANEL(19)), "");
+  EXPECT_EQ(ToString(UI_PANEL(20)), "");
   EXPECT_EQ(ToString(TYPE_SOUND(8)), "");
 }
 

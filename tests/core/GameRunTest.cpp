@@ -146,3 +146,38 @@ TEST_F(GameRun, BadOptionsAreRefused) {
   }
   EXPECT_FALSE(fs::exists(dir / "prefs.json"));
 }
+
+TEST_F(GameRun, AMissingOrDamagedCatalogueStopsAHeadlessRunNamingTheFileAndTheBuild) {
+  const fs::path content = dir / "content";
+  fs::create_directories(content);
+  struct Case {
+    const char* what;
+    const char* bytes;  // nullptr: no file at all
+  } cases[] = {{"missing", nullptr}, {"damaged", "LBCAT but not really"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove(content / "catalogue.bin");
+    if (c.bytes) std::ofstream(content / "catalogue.bin") << c.bytes;
+    const std::string command = "LANEBEAT_CONTENT_DIR=" + content.string() + " \"" + LANEBEAT_EXE + "\" " + Game() +
+                                " > /dev/null 2>&1";
+    EXPECT_EQ(WEXITSTATUS(std::system(command.c_str())), 1);
+    const std::string log = ReadFile(dir / "lanebeat.log");
+    EXPECT_NE(log.find((content / "catalogue.bin").string()), std::string::npos) << log;
+    EXPECT_NE(log.find("./play"), std::string::npos) << "names the command that builds it: " << log;
+    EXPECT_NE(log.find("--target lanebeat_content"), std::string::npos) << log;
+  }
+}
+
+TEST_F(GameRun, WithoutADisplayAWindowedRunIsRefusedNamingHeadless) {
+  // SDL's stand-in drivers draw nowhere: what SDL falls back to when no display is reachable.
+  fs::create_directories(dir);
+  for (const char* driver : {"dummy", "offscreen"}) {
+    SCOPED_TRACE(driver);
+    const std::string log = (dir / "out.txt").string();
+    const std::string command = std::string("SDL_VIDEODRIVER=") + driver + " DISPLAY= WAYLAND_DISPLAY= \"" +
+                                LANEBEAT_EXE + "\" --data-dir " + dir.string() + " --frames 5 > " + log + " 2>&1";
+    const int status = std::system(command.c_str());
+    EXPECT_NE(WEXITSTATUS(status), 0);
+    EXPECT_NE(ReadFile(log).find("--headless"), std::string::npos) << ReadFile(log);
+  }
+}

@@ -512,7 +512,10 @@ TEST_F(ScriptedSession, PauseStopsGameTimeResumeGoesOnRestartResetsAndMenuLeaves
                              "wait 0.5\n" +
                              DumpStep("paused.json") + "wait 2\n" + DumpStep("still-paused.json") +
                              "click ButtonResume\n"
-                             "wait 3\n" +
+                             "wait 1\n" +
+                             DumpStep("counting-in.json") +
+                             // The count-in: three beats of at most a second, then the song goes on.
+                             "wait 5\n" +
                              DumpStep("resumed.json") +
                              // The second pause from the key, as a keyboard or a phone's Back would.
                              "key Escape\n"
@@ -539,6 +542,12 @@ TEST_F(ScriptedSession, PauseStopsGameTimeResumeGoesOnRestartResetsAndMenuLeaves
   EXPECT_EQ(stillPaused.Text("PlayScreen/txtScore"), paused.Text("PlayScreen/txtScore"));
   const int scoreAtPause = Number(paused.Text("PlayScreen/txtScore"));
   EXPECT_GT(scoreAtPause, 0);
+
+  const Dump countingIn = ReadDump("counting-in.json");
+  EXPECT_TRUE(countingIn.HasPopup("PopupStart")) << "the countdown pictures lead back in";
+  EXPECT_EQ(countingIn.timeScale(), 0.0);
+  EXPECT_EQ(countingIn.gameTime(), stillPaused.gameTime()) << "nothing moves while counting in";
+  EXPECT_EQ(countingIn.Text("PlayScreen/txtScore"), paused.Text("PlayScreen/txtScore"));
 
   const Dump resumed = ReadDump("resumed.json");
   EXPECT_FALSE(resumed.HasPopup("PopupPause"));
@@ -692,6 +701,49 @@ TEST_F(ScriptedSession, OfflineTheRewardsRefuseAndTheWinScreenKeepsItsGoldUntilT
   EXPECT_EQ(record["Gold"], 5 * (reward + score / 600)) << "the refused Main Menu banked nothing before the bonus";
   EXPECT_EQ(record["DailyRewardCount"], 0);
   EXPECT_TRUE(IsAboutNow(record, "TimeLuckyWheel", -86400)) << "the free spin is still waiting";
+}
+
+// ---- the Back key through the menus, and leaving the game ----
+
+TEST_F(ScriptedSession, BackKeyWalksBackToTheMainScreenWhichAsksAndQuittingEndsTheRunWithTheSaveKept) {
+  const std::string script = std::string("wait 1\n") +
+                             "click OnClickLucky\n"
+                             "wait 1\n"
+                             "key Escape\n"
+                             "wait 1\n" +
+                             DumpStep("wheel-closed.json") +
+                             "click OnClickFreePlay\n"
+                             "wait 1\n"
+                             "key AC Back\n"
+                             "wait 1\n" +
+                             DumpStep("back-from-free-play.json") +
+                             "key Escape\n"
+                             "wait 1\n" +
+                             DumpStep("asked.json") +
+                             "key Escape\n"
+                             "wait 1\n" +
+                             DumpStep("stayed.json") +
+                             "key Escape\n"
+                             "wait 1\n"
+                             "click ButtonQuit\n"
+                             "wait 5\n" +
+                             DumpStep("never.json");
+  const RunResult run = Run("back", script);
+  ASSERT_TRUE(run.ok()) << run.Describe();
+
+  const Dump wheelClosed = ReadDump("wheel-closed.json");
+  EXPECT_EQ(wheelClosed.Screen(), "MainScreen");
+  EXPECT_FALSE(wheelClosed.HasPopup("PopupLuckyWheel"));
+  EXPECT_EQ(ReadDump("back-from-free-play.json").Screen(), "MainScreen");
+  const Dump asked = ReadDump("asked.json");
+  EXPECT_EQ(asked.Screen(), "MainScreen");
+  EXPECT_TRUE(asked.HasPopup("PopupQuit"));
+  const Dump stayed = ReadDump("stayed.json");
+  EXPECT_FALSE(stayed.HasPopup("PopupQuit")) << "Back on the question stays";
+  EXPECT_FALSE(fs::exists(File("never.json"))) << "the run ended at the quit";
+  const Json record = Record();
+  EXPECT_EQ(record["Gold"], 0);
+  EXPECT_EQ(record["ListUnlockSong"].size(), 54u);
 }
 
 }  // namespace

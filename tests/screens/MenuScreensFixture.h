@@ -154,7 +154,7 @@ class MenuTest : public AudioTest {
     });
 
     for (UI_PANEL id : {UI_PANEL::MainScreen, UI_PANEL::StoryModeScreen, UI_PANEL::FreePlayScreen,
-                        UI_PANEL::PopupWarning}) {
+                        UI_PANEL::PopupWarning, UI_PANEL::PopupQuit}) {
       catalogue.Instances.push_back(RealTemplate(id));
     }
     for (UI_PANEL id : {UI_PANEL::PlayScreen, UI_PANEL::PopupDailyReward, UI_PANEL::PopupLuckyWheel,

@@ -3,9 +3,15 @@
 #include "engine/canvas/Text.h"
 #include "engine/input/Input.h"
 #include "engine/tween/Tween.h"
+#include "core/EventGlobalManager.h"
+#include "gameplay/GameplayController.h"
 #include "gameplay/PlayScreen.h"
 #include "screens/PanelFixture.h"
+#include "engine/canvas/Image.h"
 #include "screens/PopupPause.h"
+#include "screens/PopupStart.h"
+
+#include <functional>
 
 namespace {
 
@@ -43,19 +49,139 @@ TEST_F(PauseTest, TheOpenMenuHoldsGameTimeAndItsTransitionStillPlays) {
   EXPECT_EQ(delayedCalls, 0) << "a game-time wait stands still";
   EXPECT_DOUBLE_EQ(engine::Time::time, before);
   Pause()->ButtonResume();
-  Seconds(0.3);
+  Seconds(2.9);
+  EXPECT_EQ(delayedCalls, 0) << "the count-in holds game time too";
+  Seconds(0.4);
   EXPECT_EQ(delayedCalls, 1);
 }
 
-TEST_F(PauseTest, ResumeGoesBackToTheGame) {
+// No gameplay controller here: the count-in steps are 1 second (the countdown's longest).
+TEST_F(PauseTest, ResumeCountsInWithTheCountdownPicturesThenGoesBackToTheGame) {
   PauseAGame();
   Pause()->ButtonResume();
+  const char* pictures[] = {"count_three", "count_two", "count_one"};
+  for (const char* picture : pictures) {
+    SCOPED_TRACE(picture);
+    EXPECT_FLOAT_EQ(engine::Time::timeScale, 0.0f) << "the game stays stopped while counting in";
+    EXPECT_FALSE(Context::isPlaying);
+    EXPECT_TRUE(relays.empty());
+    EXPECT_TRUE(Pause()->countingIn());
+    EXPECT_FALSE(Pause()->Root->object().activeSelf()) << "the menu steps aside";
+    ASSERT_TRUE(Showing(UI_PANEL::PopupStart));
+    auto* start = Panel<PopupStart>(UI_PANEL::PopupStart);
+    EXPECT_EQ(start->img->spriteName(), picture);
+    Seconds(1);
+  }
   EXPECT_FLOAT_EQ(engine::Time::timeScale, 1.0f);
   EXPECT_TRUE(Context::isPlaying);
   EXPECT_EQ(relays, std::vector<std::string>{"ActiveTarget(true)"});
-  Seconds(0.5);
+  EXPECT_EQ(Panel<PopupStart>(UI_PANEL::PopupStart)->img->spriteName(), "count_go");
+  Seconds(1);
   EXPECT_FALSE(Showing(UI_PANEL::PopupPause));
+  EXPECT_FALSE(Showing(UI_PANEL::PopupStart)) << "go closes after its own beat";
   EXPECT_TRUE(Showing(UI_PANEL::PlayScreen));
+}
+
+TEST_F(PauseTest, BackRightAfterTheCountInPausesWhileTheMenuIsStillFadingOut) {
+  PauseAGame();
+  Pause()->ButtonResume();
+  Seconds(3.05);
+  ASSERT_TRUE(Context::isPlaying);
+  ASSERT_TRUE(Showing(UI_PANEL::PopupPause)) << "the menu's fade-out is still running";
+  EXPECT_TRUE(gui->OnBackKey());
+  EXPECT_FALSE(Context::isPlaying);
+  EXPECT_FLOAT_EQ(engine::Time::timeScale, 0.0f);
+  Seconds(1);
+  EXPECT_TRUE(Showing(UI_PANEL::PopupPause));
+  EXPECT_TRUE(Pause()->Root->object().activeSelf());
+}
+
+TEST_F(PauseTest, BackOrFocusLossDuringTheCountInPausesAgain) {
+  struct Case {
+    const char* what;
+    std::function<void()> pauseAgain;
+  } cases[] = {
+      {"the Back key", [this] { EXPECT_TRUE(gui->OnBackKey()); }},
+      {"the window losing focus", [this] { engine.SendApplicationPause(true); }},
+      {"the pause button", [this] { screen->ButtonPause(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PauseAGame();
+    Pause()->ButtonResume();
+    Seconds(1.5);
+    ASSERT_TRUE(Pause()->countingIn());
+    c.pauseAgain();
+    EXPECT_FALSE(Pause()->countingIn());
+    EXPECT_TRUE(Pause()->Root->object().activeSelf()) << "the menu is back";
+    EXPECT_FALSE(Showing(UI_PANEL::PopupStart));
+    Seconds(5);
+    EXPECT_FLOAT_EQ(engine::Time::timeScale, 0.0f);
+    EXPECT_FALSE(Context::isPlaying) << "nothing carries on by itself";
+    EXPECT_TRUE(Showing(UI_PANEL::PopupPause));
+    // Resuming again counts in from the start.
+    Pause()->ButtonResume();
+    Seconds(3.1);
+    EXPECT_TRUE(Context::isPlaying);
+    EXPECT_FLOAT_EQ(engine::Time::timeScale, 1.0f);
+    Seconds(1);
+  }
+}
+
+TEST_F(PauseTest, BackDuringTheCountdownPausesItAndResumeLetsTheCountdownGoOn) {
+  auto* controller = engine::Object::Create("GameplayController")->AddComponent<GameplayController>();
+  Context::selectedSong = KEZ_Song(1);  // 120 bpm: countdown steps of 0.83 s
+  screen = PlayScreen::Show(true);
+  ASSERT_NE(screen, nullptr);
+  EventGlobalManager::Instance()->OnStartPlay.Dispatch();
+  Seconds(1);
+  ASSERT_TRUE(controller->countdownRunning());
+  ASSERT_EQ(gui->GetTopPopup()->GetID(), UI_PANEL::PopupStart) << "the first picture is up";
+  EXPECT_TRUE(gui->OnBackKey());
+  EXPECT_TRUE(Showing(UI_PANEL::PopupPause));
+  EXPECT_FLOAT_EQ(engine::Time::timeScale, 0.0f);
+  Seconds(5);
+  EXPECT_TRUE(controller->countdownRunning()) << "the countdown waits under the menu";
+  EXPECT_FALSE(Context::isPlaying);
+  Pause()->ButtonResume();
+  EXPECT_FALSE(Pause()->countingIn()) << "the countdown itself leads back in";
+  EXPECT_FLOAT_EQ(engine::Time::timeScale, 1.0f);
+  EXPECT_FALSE(Context::isPlaying) << "the song starts at the countdown's go, not at the resume";
+  Seconds(3);
+  EXPECT_FALSE(controller->countdownRunning());
+  EXPECT_TRUE(Context::isPlaying);
+  // Before the first picture (no popup up yet) the play screen itself takes Back.
+  EventGlobalManager::Instance()->OnStartPlay.Dispatch();
+  Seconds(0.2);
+  ASSERT_TRUE(controller->countdownRunning());
+  EXPECT_TRUE(gui->OnBackKey());
+  EXPECT_TRUE(Showing(UI_PANEL::PopupPause));
+  Pause()->ButtonResume();
+  engine::Destroy(&controller->object());
+}
+
+TEST_F(PauseTest, LosingFocusMidSongOpensThePauseMenuAndItStaysOnReturn) {
+  Context::selectedSong = KEZ_Song(1);
+  screen = PlayScreen::Show(true);
+  ASSERT_NE(screen, nullptr);
+  Context::isPlaying = true;
+  relays.clear();
+  engine.SendApplicationPause(true);
+  EXPECT_TRUE(Showing(UI_PANEL::PopupPause));
+  EXPECT_FALSE(Context::isPlaying);
+  EXPECT_FLOAT_EQ(engine::Time::timeScale, 0.0f);
+  EXPECT_EQ(relays, std::vector<std::string>{"ActiveTarget(false)"});
+  engine.SendApplicationPause(true);  // told twice (about to go, gone): one menu
+  engine.SendApplicationPause(false);
+  Seconds(3);
+  EXPECT_TRUE(Showing(UI_PANEL::PopupPause)) << "the game waits for the player";
+  EXPECT_FALSE(Context::isPlaying);
+  // Not mid-song (a lost game, the menus): focus changes open nothing.
+  Pause()->ButtonMainMenu();
+  Seconds(1);
+  screen->isLose = true;
+  engine.SendApplicationPause(true);
+  EXPECT_FALSE(Showing(UI_PANEL::PopupPause));
 }
 
 TEST_F(PauseTest, RestartStartsTheSongAgainWithScoreZeroAndFullHearts) {
@@ -121,7 +247,7 @@ TEST_F(PauseTest, ThePauseKeyPausesOnlyARunningGame) {
   Seconds(0.5);
   screen = PlayScreen::Show(true);
 
-  Context::isPlaying = false;  // the countdown
+  Context::isPlaying = false;  // no song and no countdown running (no controller here)
   input.onPause.Dispatch();
   EXPECT_FALSE(Showing(UI_PANEL::PopupPause));
   Context::isPlaying = true;

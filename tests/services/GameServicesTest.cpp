@@ -4,12 +4,18 @@
 #include <thread>
 #include <vector>
 
+#include "engine/canvas/Canvas.h"
+#include "engine/object/Object.h"
+#include "engine/object/Prefab.h"
 #include "engine/object/Time.h"
 #include "engine/routine/Routine.h"
 #include "services/AnalyticManager.h"
 #include "services/FBManager.h"
 #include "services/GameServices.h"
 #include "services/ServicesFixture.h"
+#include "ui/GUIManager.h"
+#include "ui/PanelInstance.h"
+#include "ui/UIPanel.h"
 
 using engine::AnalyticsRecord;
 using engine::AnalyticsStatus;
@@ -230,6 +236,42 @@ TEST_F(ServicesTest, BackgroundStopsGameTimeAndReturnStartsItAgain) {
     Frames(30);
     EXPECT_NEAR(engine::Time::time, frozen + 30 * kDt, 1e-4);
   }
+}
+
+// The pause menu of a song, as the panel manager shows it: on return the song stays paused until the player
+// resumes it (a rhythm game must not carry on mid-song by itself).
+class PauseMenuStandIn : public UIPanel {
+ public:
+  [[nodiscard]] UI_PANEL GetID() const override { return UI_PANEL::PopupPause; }
+};
+
+TEST_F(ServicesTest, ReturnLeavesASongPausedUnderThePauseMenu) {
+  PanelInstance catalogue;
+  catalogue.Instances.push_back(engine::Prefab{"PopupPause", [](engine::Object& root) {
+                                                 auto* panel = root.AddComponent<PauseMenuStandIn>();
+                                                 panel->Root = root.AddChild("Root")->AddComponent<engine::Canvas>();
+                                               }});
+  engine::Prefab guiPrefab{"GUIManager", [&catalogue](engine::Object& root) {
+                             auto* g = root.AddComponent<GUIManager>();
+                             g->Root = root.AddComponent<engine::Canvas>();
+                             g->LayerScreen = root.AddChild("LayerScreen")->AddComponent<engine::Canvas>();
+                             g->LayerPopup = root.AddChild("LayerPopup")->AddComponent<engine::Canvas>();
+                             g->PanelTemplates = &catalogue;
+                           }};
+  GUIManager* gui = engine::Instantiate<GUIManager>(guiPrefab);
+  StartServices();
+  UIPanel* menu = gui->NewPanel(UI_PANEL::PopupPause);
+  ASSERT_NE(menu, nullptr);
+  engine::Time::timeScale = 0;  // what the menu sets when it opens
+  engine.SendApplicationPause(true);
+  engine.SendApplicationPause(false);
+  EXPECT_EQ(engine::Time::timeScale, 0.0f) << "under the pause menu";
+  menu->Close();
+  engine::Time::timeScale = 1;
+  engine.SendApplicationPause(true);
+  EXPECT_EQ(engine::Time::timeScale, 0.0f);
+  engine.SendApplicationPause(false);
+  EXPECT_EQ(engine::Time::timeScale, 1.0f) << "in the menus the game carries on";
 }
 
 namespace {

@@ -15,15 +15,16 @@ bool Contains(const std::vector<SDL_Keycode>& v, SDL_Keycode k) { return std::fi
 
 void Erase(std::vector<SDL_Keycode>& v, SDL_Keycode k) { v.erase(std::remove(v.begin(), v.end(), k), v.end()); }
 
-// Window points → render output pixels.
-float PixelScale() {
+// Window points → the game picture's pixels (the renderer knows where the picture sits in the window).
+Vec2 WindowToScreen(Vec2 point) {
   Renderer* r = Renderer::Current();
-  return r ? r->pixelScale() : 1.0f;
+  return r ? r->WindowToScreen(point) : point;
 }
 
-Vec2 ScreenSize() {
+// Touches arrive as fractions of the window.
+Vec2 FingerToScreen(Vec2 fraction) {
   Renderer* r = Renderer::Current();
-  return r ? r->screenSize() : Vec2{1080, 1920};
+  return r ? r->NormalizedToScreen(fraction) : Vec2{fraction.x * 1080, fraction.y * 1920};
 }
 
 }  // namespace
@@ -130,13 +131,13 @@ void Input::Translate(const SDL_Event& e) {
       if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return;
       out.type = e.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Type::PointerDown : InputEvent::Type::PointerUp;
       out.pointerId = kMousePointer;
-      out.position = Vec2{float(e.button.x), float(e.button.y)} * PixelScale();
+      out.position = WindowToScreen({float(e.button.x), float(e.button.y)});
       break;
     case SDL_MOUSEMOTION:
       if (e.motion.which == SDL_TOUCH_MOUSEID) return;
       out.type = InputEvent::Type::PointerMove;
       out.pointerId = kMousePointer;
-      out.position = Vec2{float(e.motion.x), float(e.motion.y)} * PixelScale();
+      out.position = WindowToScreen({float(e.motion.x), float(e.motion.y)});
       break;
     case SDL_MOUSEWHEEL:
       if (e.wheel.which == SDL_TOUCH_MOUSEID) return;
@@ -153,8 +154,7 @@ void Input::Translate(const SDL_Event& e) {
                                           : InputEvent::Type::PointerMove;
       // Finger ids are unique only per touch device: fold the device in.
       out.pointerId = int64_t(e.tfinger.fingerId & 0xffffffff) + (int64_t(e.tfinger.touchId & 0xff) << 32);
-      Vec2 s = ScreenSize();
-      out.position = {e.tfinger.x * s.x, e.tfinger.y * s.y};
+      out.position = FingerToScreen({e.tfinger.x, e.tfinger.y});
       break;
     }
     case SDL_KEYDOWN:

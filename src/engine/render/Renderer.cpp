@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "engine/object/Log.h"
+#include "engine/platform/InstallPaths.h"
 
 namespace engine {
 namespace {
@@ -115,10 +116,27 @@ bool Renderer::Init(const RendererConfig& config) {
       return false;
     }
     ownsSdlVideo_ = true;
+    // Without a display SDL falls back to drivers that draw nowhere: a window there is one nobody sees.
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if (config.needsDisplay && (driver == "offscreen" || driver == "dummy")) {
+      error_ = "no display to open a window on (SDL's video driver is '" + driver +
+               "'; is DISPLAY or WAYLAND_DISPLAY set?): use --headless to run without one";
+      return false;
+    }
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (config.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config.width,
-                               config.height, flags);
+    int width = config.width, height = config.height;
+    if (config.fullscreen) {
+      flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+      // Made at the screen's size from the start, the window covers the screen even where no window manager
+      // carries out the fullscreen request (a bare X server).
+      SDL_DisplayMode desktop{};
+      if (SDL_GetDesktopDisplayMode(0, &desktop) == 0 && desktop.w > 0 && desktop.h > 0) {
+        width = desktop.w;
+        height = desktop.h;
+      }
+    }
+    window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                               flags);
     if (!window_) {
       error_ = std::string("cannot open the window: ") + SDL_GetError();
       return false;
@@ -146,8 +164,16 @@ bool Renderer::Init(const RendererConfig& config) {
     return false;
   }
   text_ = std::make_unique<TextCache>(renderer_);
-  if (!text_->LoadFonts(TextCache::kRegularFont, TextCache::kBoldFont)) {
-    error_ = std::string("cannot open the DejaVu fonts in /usr/share/fonts/truetype/dejavu (install fonts-dejavu-core)");
+  // An installed game brings its fonts (PREFIX/share/lanebeat/fonts); a build uses the system's.
+  std::string regular = install::FindBesideProgram({"../share/lanebeat/fonts/DejaVuSans.ttf"});
+  std::string bold = install::FindBesideProgram({"../share/lanebeat/fonts/DejaVuSans-Bold.ttf"});
+  if (regular.empty() || bold.empty()) {
+    regular = TextCache::kRegularFont;
+    bold = TextCache::kBoldFont;
+  }
+  if (!text_->LoadFonts(regular.c_str(), bold.c_str())) {
+    error_ = "cannot open the DejaVu fonts " + regular + " and " + bold +
+             " (install fonts-dejavu-core, or reinstall the game)";
     return false;
   }
   RefreshScreenSize();
@@ -156,13 +182,24 @@ bool Renderer::Init(const RendererConfig& config) {
 
 void Renderer::RefreshScreenSize() {
   int w = 0, h = 0;
-  if (SDL_GetRendererOutputSize(renderer_, &w, &h) == 0 && w > 0 && h > 0) screenSize_ = {float(w), float(h)};
+  if (SDL_GetRendererOutputSize(renderer_, &w, &h) == 0 && w > 0 && h > 0) outputSize_ = {float(w), float(h)};
+  const int ow = int(outputSize_.x), oh = int(outputSize_.y);
+  viewport_ = config_.fitPortrait ? fit.ViewportFor(ow, oh) : SDL_Rect{0, 0, ow, oh};
+  screenSize_ = {float(viewport_.w), float(viewport_.h)};
   pixelScale_ = 1;
   if (window_) {
     int ww = 0, wh = 0;
     SDL_GetWindowSize(window_, &ww, &wh);
-    if (ww > 0) pixelScale_ = screenSize_.x / float(ww);
+    if (ww > 0) pixelScale_ = outputSize_.x / float(ww);
   }
+}
+
+Vec2 Renderer::WindowToScreen(Vec2 p) const {
+  return {p.x * pixelScale_ - float(viewport_.x), p.y * pixelScale_ - float(viewport_.y)};
+}
+
+Vec2 Renderer::NormalizedToScreen(Vec2 f) const {
+  return {f.x * outputSize_.x - float(viewport_.x), f.y * outputSize_.y - float(viewport_.y)};
 }
 
 Affine2D Renderer::CanvasToScreen() const {
@@ -172,6 +209,8 @@ Affine2D Renderer::CanvasToScreen() const {
 }
 
 Vec2 Renderer::canvasSize() const {
+  // A fitted picture is never wider than the reference: match its width, so the canvas only grows taller.
+  if (config_.fitPortrait) return {canvasReference.x, screenSize_.y * canvasReference.x / std::max(1.0f, screenSize_.x)};
   float lw = std::log(screenSize_.x / canvasReference.x), lh = std::log(screenSize_.y / canvasReference.y);
   float scale = std::exp(Lerp(lw, lh, canvasMatch));
   return {screenSize_.x / scale, screenSize_.y / scale};
@@ -206,11 +245,14 @@ void Renderer::SortIfNeeded() {
 void Renderer::DrawNow() {
   if (!renderer_ || inDraw_) return;
   RefreshScreenSize();
+  if (config_.fitPortrait) SDL_RenderSetViewport(renderer_, nullptr);
   SDL_RenderSetClipRect(renderer_, nullptr);
   clipStack_.clear();
   SDL_Color c = ToSDLColor(clearColor);
   SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
+  // Clears the whole output: the bands beside a fitted picture show the game's own background colour.
   SDL_RenderClear(renderer_);
+  if (config_.fitPortrait) SDL_RenderSetViewport(renderer_, &viewport_);
   SortIfNeeded();
   text_->SetFrame(drawnFrames_);
   inDraw_ = true;
@@ -248,7 +290,7 @@ bool Renderer::SaveScreenshot(const std::string& path) {
     return false;
   }
   DrawNow();
-  SDL_Surface* shot = ReadPixels({0, 0, int(screenSize_.x), int(screenSize_.y)});
+  SDL_Surface* shot = ReadPixels({0, 0, int(outputSize_.x), int(outputSize_.y)});
   if (!shot) return false;
   bool ok = SavePNG(shot, path);
   SDL_FreeSurface(shot);
@@ -274,7 +316,10 @@ SDL_Surface* Renderer::ReadPixels(SDL_Rect region) {
     SDL_SetSurfaceBlendMode(surface_, SDL_BLENDMODE_NONE);
     ok = SDL_BlitSurface(surface_, &region, out, nullptr) == 0;
   } else {
+    // Read in output pixels: SDL reads only inside the viewport.
+    if (config_.fitPortrait) SDL_RenderSetViewport(renderer_, nullptr);
     ok = SDL_RenderReadPixels(renderer_, &region, SDL_PIXELFORMAT_ARGB8888, out->pixels, out->pitch) == 0;
+    if (config_.fitPortrait) SDL_RenderSetViewport(renderer_, &viewport_);
   }
   if (!ok) {
     log::Error(std::string("[Renderer] cannot read the frame back: ") + SDL_GetError());

@@ -14,8 +14,9 @@
 //   space (1080 × 1920 reference, y up), times your object's matrix. Sprite rectangles are in local space
 //   with y up: the texture's top row lands on rect.y + rect.height.
 // - Drawing allocates nothing in steady state: the scratch mesh and the text cache keep their memory.
-// - Screen pixels are the render output's pixels (on high-density displays more than window points); pointer
-//   coordinates from the input system must be scaled by pixelScale().
+// - Screen pixels are the pixels of the game's picture: the render output's pixels (on high-density displays
+//   more than window points), or with `fitPortrait` the fitted rectangle inside it (ScreenFit), origin at its
+//   top-left corner. Window points become screen pixels through WindowToScreen().
 //
 // Frame loop: the renderer is an EngineSystem; its Render step draws and presents. Headless, it draws only
 // when asked: RequestDraw() (the next Render step draws) or DrawNow()/SaveScreenshot() (at once), so a
@@ -32,6 +33,7 @@
 #include "engine/object/Math.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/ScreenFit.h"
 #include "engine/render/Shapes.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Text.h"
@@ -86,6 +88,12 @@ struct RendererConfig {
   bool fullscreen = false;
   bool vsync = true;
   std::string title = "Lanebeat";
+  // Draw the portrait game whole in a rectangle of the output (ScreenFit), the rest in the clear colour, and
+  // scale the canvas to the rectangle's width; off, the picture fills the output.
+  bool fitPortrait = false;
+  // Refuse to open a window on SDL's drivers that draw nowhere (dummy, offscreen): where no display is
+  // reachable SDL falls back to them, and a window there is one nobody sees. Tests leave it off.
+  bool needsDisplay = false;
 };
 
 // "540x960" → 540, 960. False for anything else (sizes 1..16384).
@@ -111,10 +119,20 @@ class Renderer : public EngineSystem {
   // Headless: the surface drawn into (call SDL_RenderFlush before reading it). nullptr with a window.
   [[nodiscard]] SDL_Surface* surface() const { return surface_; }
 
-  // Render output size in pixels, read once per drawn frame (follows window resizes).
+  // Size of the game's picture in pixels, read once per drawn frame (follows window resizes).
   [[nodiscard]] Vec2 screenSize() const { return screenSize_; }
+  // The whole render output in pixels, and where the picture sits in it.
+  [[nodiscard]] Vec2 outputSize() const { return outputSize_; }
+  [[nodiscard]] SDL_Rect viewport() const { return viewport_; }
   // Output pixels per window point (1 unless the display is high-density).
   [[nodiscard]] float pixelScale() const { return pixelScale_; }
+  // A position in window points (mouse) → screen pixels; points outside the picture land outside it.
+  [[nodiscard]] Vec2 WindowToScreen(Vec2 windowPoint) const;
+  // A position as fractions of the window (touch, 0..1) → screen pixels.
+  [[nodiscard]] Vec2 NormalizedToScreen(Vec2 fraction) const;
+  // Reads the output's size again (after a resize; drawing does it too).
+  void Refresh() { RefreshScreenSize(); }
+  ScreenFit fit;
 
   // ---- spaces ----
   Camera& camera() { return camera_; }
@@ -134,7 +152,8 @@ class Renderer : public EngineSystem {
   bool SaveScreenshot(const std::string& path);
   // Clears the target to `color` (alpha kept: a clear colour of alpha 0 gives a transparent picture).
   void Clear(Color color);
-  // A copy of the pixels drawn so far in `region` (screen pixels) as ARGB8888; the caller frees it.
+  // A copy of the pixels drawn so far in `region` (output pixels: with a fitted picture, the bands included)
+  // as ARGB8888; the caller frees it.
   // nullptr with a log line when the frame cannot be read.
   [[nodiscard]] SDL_Surface* ReadPixels(SDL_Rect region);
   // Pictures drawn onto a clear target hold colour multiplied by coverage; this makes it straight again.
@@ -193,6 +212,8 @@ class Renderer : public EngineSystem {
   SDL_Renderer* renderer_ = nullptr;
   SDL_Surface* surface_ = nullptr;  // headless target
   Vec2 screenSize_{540, 960};
+  Vec2 outputSize_{540, 960};
+  SDL_Rect viewport_{0, 0, 540, 960};
   float pixelScale_ = 1;
   Camera camera_;
   SpriteAtlas atlas_;

@@ -13,6 +13,7 @@
 #include "engine/anim/SkeletonAnimation.h"
 #include "engine/object/Log.h"
 #include "scenes/art/ArtPainter.h"
+#include "content/ContentLoad.h"
 
 namespace art {
 
@@ -1033,7 +1034,7 @@ int BuildGameArt(Renderer& renderer, const std::string& artDir, const std::strin
 }
 
 int BuildGameArt(Renderer& renderer) {
-  std::string assets = LANEBEAT_ASSET_DIR;
+  const std::string assets = content::AssetDir();
   return BuildGameArt(renderer, assets + "/art", assets + "/catalogue/characters.json", assets + "/skeletons");
 }
 

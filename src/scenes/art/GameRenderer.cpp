@@ -14,6 +14,8 @@ std::unique_ptr<engine::Renderer> StartGameRenderer(engine::Engine& engine, cons
   config.height = options.height;
   config.fullscreen = options.fullscreen;
   config.vsync = options.vsync;
+  config.fitPortrait = true;
+  config.needsDisplay = !options.headless;
   if (!renderer->Init(config)) {
     error = renderer->error();
     return nullptr;

@@ -31,6 +31,7 @@
 #include "scenes/art/GameArt.h"
 #include "scenes/gameplay/HitFlash.h"
 #include "scenes/gameplay/LaneHitArea.h"
+#include "content/ContentLoad.h"
 
 namespace scenes {
 namespace {
@@ -56,7 +57,7 @@ constexpr float kArrowScale = 0.9f;
 constexpr float kHoldBodyHeight = 96.0f / 133.0f;
 
 engine::anim::AnimationLibrary& Skeletons() {
-  static engine::anim::AnimationLibrary library(std::string(LANEBEAT_ASSET_DIR) + "/skeletons");
+  static engine::anim::AnimationLibrary library(content::AssetDir() + "/skeletons");
   return library;
 }
 

@@ -77,7 +77,7 @@ void Content(FreePlayScreen& screen, Object& root) {
   engine::Handle<FreePlayScreen> self(&screen);
   Picture(*Stretched(root, "imgBackground"), "bg_menu");
 
-  IconButton(root, "ButtonBack", "icon_back", {-450, 850}, {120, 120}, [self] {
+  screen.backKeyButton = IconButton(root, "ButtonBack", "icon_back", {-450, 850}, {120, 120}, [self] {
     if (self) self->ButtonBack();
   });
   screen.txtTitle = Label(*Element(root, "txtTitle", {-60, 850}, {560, 130}), "Free Play", 88, pal::kCream);

@@ -36,6 +36,7 @@ void Content(LoseScreen& screen, Object& root) {
                 64);
   screen.btnClose = CaptionButton(root, "btnClose", "Main Menu", {0, -600}, {560, 140}, "button_grey",
                                   call(&LoseScreen::ButtonMainMenu), 58);
+  screen.backKeyButton = screen.btnClose;
 }
 
 const PanelTemplate registration{PanelShell<LoseScreen>(UI_PANEL::LoseScreen, UIPanel::ANIM_IN::FADE_ALPHA,

@@ -13,6 +13,7 @@
 #include "scenes/PanelCatalogue.h"
 #include "scenes/gameplay/PlayField.h"
 #include "scenes/panels/PanelBuild.h"
+#include "content/ContentLoad.h"
 
 namespace scenes::panels {
 namespace {
@@ -28,7 +29,7 @@ constexpr float kTopY = 852;
 
 std::shared_ptr<engine::anim::AnimationLibrary> Characters() {
   // Loaded once and shared by every figure that shows a character.
-  static const auto library = std::make_shared<engine::anim::AnimationLibrary>(std::string(LANEBEAT_ASSET_DIR) +
+  static const auto library = std::make_shared<engine::anim::AnimationLibrary>(content::AssetDir() +
                                                                                "/skeletons");
   return library;
 }

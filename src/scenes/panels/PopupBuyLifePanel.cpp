@@ -23,7 +23,7 @@ void Content(PopupBuyLife& popup, Object& root) {
   Object* badge = Element(*box, "groupTitle", {0, 530}, {600, 150});
   Sliced(*badge, "button_red");
   Label(*Stretched(*badge, "txtTitle"), "Extra Life", 80, pal::kCream);
-  IconButton(*box, "Close", "icon_close", {400, 530}, {120, 120}, [self] {
+  popup.backKeyButton = IconButton(*box, "Close", "icon_close", {400, 530}, {120, 120}, [self] {
     if (self) self->Close();
   });
 

@@ -45,7 +45,7 @@ void Content(PopupDailyReward& popup, Object& root) {
   Object* badge = Element(*box, "groupTitle", {0, 520}, {660, 150});
   Sliced(*badge, "button_green");
   Label(*Stretched(*badge, "txtTitle"), "Daily Reward", 80, pal::kCream);
-  IconButton(*box, "Close", "icon_close", {440, 520}, {120, 120}, [self] {
+  popup.backKeyButton = IconButton(*box, "Close", "icon_close", {440, 520}, {120, 120}, [self] {
     if (self) self->Close();
   });
   Label(*Element(*box, "txtHint", {0, 370}, {900, 80}), "Come back every day for bigger prizes!", 44, pal::kCream,

@@ -45,6 +45,7 @@ void Content(PopupLuckyWheel& popup, Object& root) {
   popup.btnClose = IconButton(root, "btnClose", "icon_close", {450, 880}, {110, 110}, [self] {
     if (self) self->Close();
   });
+  popup.backKeyButton = popup.btnClose;
 }
 
 const PanelTemplate registration{PanelShell<PopupLuckyWheel>(UI_PANEL::PopupLuckyWheel, UIPanel::ANIM_IN::FROM_SCALE,

@@ -31,7 +31,7 @@ void Content(PopupLuckyWheelReward& popup, Object& root) {
 
   popup.txtReawrd = Label(*Element(*box, "txtReawrd", {0, -170}, {700, 130}), "+0", 110, pal::kGold);
 
-  CaptionButton(*box, "Close", "Collect", {0, -340}, {480, 150}, "button_green", [self] {
+  popup.backKeyButton = CaptionButton(*box, "Close", "Collect", {0, -340}, {480, 150}, "button_green", [self] {
     if (self) self->Close();
   }, 64);
 }

@@ -33,7 +33,7 @@ void Content(PopupRate& popup, Object& root) {
   CaptionButton(*box, "OnClickConfirm", "Rate", {0, -260}, {560, 160}, "button_green", [self] {
     if (self) self->OnClickConfirm();
   }, 68);
-  IconButton(*box, "Close", "icon_close", {400, 420}, {120, 120}, [self] {
+  popup.backKeyButton = IconButton(*box, "Close", "icon_close", {400, 420}, {120, 120}, [self] {
     if (self) self->Close();
   });
 }

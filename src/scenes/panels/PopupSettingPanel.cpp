@@ -79,7 +79,7 @@ void Content(PopupSetting& popup, Object& root) {
     if (self) self->OnClickGun();
   });
 
-  IconButton(*box, "Close", "icon_close", {400, 420}, {120, 120}, [self] {
+  popup.backKeyButton = IconButton(*box, "Close", "icon_close", {400, 420}, {120, 120}, [self] {
     if (self) self->Close();
   });
 }

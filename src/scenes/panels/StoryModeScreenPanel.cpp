@@ -24,7 +24,7 @@ void Content(StoryModeScreen& screen, Object& root) {
   screen.Background = Picture(*Stretched(root, "Background"), "bg_stage_0");
   Picture(*Stretched(root, "imgShade"), "white", engine::Color(0.03f, 0.02f, 0.1f, 0.35f));
 
-  IconButton(root, "ButtonBack", "icon_back", {-450, 850}, {120, 120}, call(&StoryModeScreen::ButtonBack));
+  screen.backKeyButton = IconButton(root, "ButtonBack", "icon_back", {-450, 850}, {120, 120}, call(&StoryModeScreen::ButtonBack));
   Label(*Element(root, "txtTitle", {0, 850}, {700, 130}), "Story Mode", 92, pal::kCream);
 
   Object* coverFrame = Element(root, "groupCover", {0, 490}, {680, 440});

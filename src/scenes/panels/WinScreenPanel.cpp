@@ -61,6 +61,7 @@ void Content(WinScreen& screen, Object& root) {
 
   screen.btnClose = CaptionButton(root, "btnClose", "Main Menu", {0, -760}, {560, 140}, "button_grey",
                                   call(&WinScreen::ButtonMainMenu), 58);
+  screen.backKeyButton = screen.btnClose;
 }
 
 const PanelTemplate registration{PanelShell<WinScreen>(UI_PANEL::WinScreen, UIPanel::ANIM_IN::FROM_SCALE,
