@@ -29,7 +29,6 @@
 #include "engine/platform/AnalyticsPartners.h"
 #include "engine/platform/AtomicFile.h"
 #include "engine/platform/FolderLock.h"
-#include "content/ContentLoad.h"
 #include "engine/platform/Platform.h"
 #include "engine/scene/SceneManager.h"
 #include "scenes/SceneContent.h"
@@ -37,10 +36,11 @@
 namespace app {
 namespace {
 
-// The game has nothing to play without its built catalogue; empty when it loaded.
+// The game has nothing to play without its built catalogue; empty when it loaded. A catalogue that loaded with
+// some charts refused (beyond the limits) still plays its other songs, so only one with no songs stops the run.
 std::string CatalogueProblem() {
   const ConfigManager* config = engine::FindObjectOfType<ConfigManager>(true);
-  if (!config || config->LoadProblems().empty()) return "";
+  if (!config || config->LoadProblems().empty() || !config->Songs.empty()) return "";
   return "the song catalogue cannot be used: " + config->LoadProblems().front().ToString() +
          ". From the source folder, `./play` builds it (or `cmake --build build/play --target lanebeat_content`); "
          "an installed game gets it again from `cmake --install`.";
