@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "audio/SoundEffects.h"
+#include "engine/audio/Mixer.h"
 #include "core/EventGlobalManager.h"
 #include "core/GameManager.h"
 #include "core/Yielders.h"
@@ -263,6 +265,15 @@ void AudioAssistant::Shot(TYPE_SOUND typeSound) {
   }
   if (source) source->PlayOneShot(live->audioLibrary->GetAudio(typeSound), 1.f);
 }
+
+void AudioAssistant::HitSound(int64_t mixerFrame) {
+  AudioAssistant* live = Shared().instance.get();
+  if (!live || !live->sfx) return;
+  if (!live->hitClick_) live->hitClick_ = audio::MakeHitClick();
+  live->sfx->PlayOneShotAt(live->hitClick_, 1.f, mixerFrame);
+}
+
+int64_t AudioAssistant::PressMixerFrame() { return engine::Mixer::Instance().framesMixed(); }
 
 engine::Routine AudioAssistant::MixBufferRoutine() {
   // A fixed step per frame, not the frame's time: the buffer empties every third frame at any frame rate.

@@ -73,6 +73,13 @@ class AudioAssistant : public engine::Component {
   // Plays the registry's clip for the type on an effect source. Safe with no assistant (plays nothing).
   static void Shot(TYPE_SOUND typeSound);
 
+  // The hit sound (a short click), starting exactly at output frame `mixerFrame`, on the effect source, so it
+  // follows the sound level. Plays nothing with no assistant.
+  static void HitSound(int64_t mixerFrame);
+  // The output frame of a press handled now. The one place a press's time turns into a frame of the output:
+  // a press stamped with its own event time maps to the frame the music was at then.
+  [[nodiscard]] static int64_t PressMixerFrame();
+
   // The settings relay's listener: MUSIC sets bgMusic, songMusic and voiceMusic to the saved music level,
   // SOUND sets sfx and sfx2 to the saved sound level.
   void OnUpdateSoundMusic(Setting typ);
@@ -95,6 +102,7 @@ class AudioAssistant : public engine::Component {
   [[nodiscard]] static float MusicLevel();
   [[nodiscard]] static float SoundLevel();
 
+  std::shared_ptr<engine::AudioClip> hitClick_;
   engine::RoutineId pendingStart_ = 0;
   engine::RoutineId crossFade_ = 0;
   engine::Handle<EventGlobalManager> relayOwner_;

@@ -2,6 +2,7 @@
 
 #include "content/ConfigManager.h"
 #include "core/Database.h"
+#include "core/LaneBindings.h"
 #include "core/SplashManager.h"
 #include "engine/object/Log.h"
 #include "engine/platform/Application.h"
@@ -34,6 +35,7 @@ void GameManager::LoadGameData(int songCount) {
   Data = std::make_unique<GameData>();
   Data->ListUnlockSong.assign(n, false);
   for (auto* list : Data->ScoreAndGradeLists()) list->assign(n, 0);
+  for (auto* list : Data->BestResultLists()) list->assign(n, 0);
   if (!Data->ListUnlockSong.empty()) Data->ListUnlockSong[0] = true;
   Data->TimeLuckyWheel = OneDayAgo();
   Data->TimeClaimDailyReward = OneDayAgo();
@@ -53,6 +55,7 @@ void GameManager::SetupOfflinePN() {
 
 void GameManager::RunStartup() {
   LoadGameData(CatalogueSongCount());
+  LaneBindings::Apply();
   if (Data->RequestedPN) {
     SetupOfflinePN();
   } else {

@@ -10,6 +10,7 @@
 #include "content/NoteTiming.h"
 #include "core/Context.h"
 #include "core/EventGlobalManager.h"
+#include "core/GameManager.h"
 #include "core/SimplePool.h"
 #include "engine/anim/ParticleSystem.h"
 #include "engine/anim/SkeletonAnimation.h"
@@ -33,6 +34,11 @@ const content::Song* ChartOf(const SongConfig* config, Difficult diff) {
 
 void PlaySkeleton(const engine::Handle<engine::anim::SkeletonAnimation>& ske, const char* name, bool loop) {
   if (auto* s = ske.get()) s->SetAnimation(0, name, loop);
+}
+
+const GameData* SavedData() {
+  GameManager* manager = GameManager::Instance();
+  return manager && manager->Data ? manager->Data.get() : nullptr;
 }
 
 GUIManager* LiveGui() { return engine::FindObjectOfType<GUIManager>(true); }
@@ -119,6 +125,8 @@ void GameplayController::OnPlay() {
   index = 0;
   index2 = 0;
   time = 0;
+  if (const GameData* data = SavedData()) scrollSpeed = data->ScrollSpeed;
+  ResetEarlyNotes();
   OnEnEffectBonus();
   // The music is made during the countdown, so it is ready when "go" asks for it.
   if (songConfig) preparedMusic_[0] = audio::PrepareSongMusic(*songConfig, Context::selectedDiff);
@@ -161,6 +169,7 @@ void GameplayController::StartMusic() {
 void GameplayController::Update() {
   if (!Context::isPlaying || !enable || !song) return;
   time += engine::Time::deltaTime;
+  ReleaseEarlyNotes();
   if (size_t(index) >= song->notes.size()) {
     enable = false;
     OnChartOver();
@@ -192,12 +201,21 @@ void GameplayController::SpawnNote(const content::Notes& section, const content:
   }
   if (!noteTemplate) return;
   const engine::Vec2 start = posStart[size_t(std::min(std::abs(lane), 3))];
-  ObjectMove* obj = SimplePool::Spawn<ObjectMove>(*noteTemplate, {start.x, start.y, 0}, {}, true);
+  ObjectMove* obj = nullptr;
+  if (!early_.empty()) {
+    // Its early copy is already falling: released now at its own time, it is judged as at 1x from here.
+    obj = early_.front().get();
+    early_.erase(early_.begin());
+    if (obj && obj->object().activeSelf()) obj->transform().SetPosition({start.x, start.y, 0});
+    else obj = nullptr;
+  }
+  if (!obj) obj = SimplePool::Spawn<ObjectMove>(*noteTemplate, {start.x, start.y, 0}, {}, true);
   if (!obj) {
     engine::log::Error("GameplayController: the note template '" + noteTemplate->name +
                        "' has no ObjectMove on its root; add one in its prefab");
     return;
   }
+  obj->scroll = scrollSpeed;
   obj->SetActive(this, lane, content::HoldBeats(note.length, song->bpm), song->speed, mustHit);
   engine::Handle<ObjectMove> handle(obj);
   if (std::find(lsObjectMoveAll.begin(), lsObjectMoveAll.end(), handle) == lsObjectMoveAll.end()) {
@@ -212,6 +230,54 @@ void GameplayController::SpawnNote(const content::Notes& section, const content:
         indicator->AddAnimation(0, "idle", true, 0);
       }
     }
+  }
+}
+
+void GameplayController::ResetEarlyNotes() {
+  early_.clear();
+  earlyIndex_ = index;
+  earlyIndex2_ = index2;
+}
+
+void GameplayController::ReleaseEarlyNotes() {
+  if (!(scrollSpeed < 1.0f) || !noteTemplate || !song) return;
+  // At scroll s a note shows 1/s of its travel on screen: it must start that much earlier.
+  const float lead = float(content::TravelSeconds(song->speed)) * (1.0f / scrollSpeed - 1.0f);
+  // Never behind the spawner: the notes it has released are not released early again.
+  if (early_.empty() && (earlyIndex_ < index || (earlyIndex_ == index && earlyIndex2_ < index2))) {
+    earlyIndex_ = index;
+    earlyIndex2_ = index2;
+  }
+  while (size_t(earlyIndex_) < song->notes.size()) {
+    const content::Notes& section = song->notes[size_t(earlyIndex_)];
+    if (size_t(earlyIndex2_) >= section.sectionData.size()) {
+      ++earlyIndex_;
+      earlyIndex2_ = 0;
+      continue;
+    }
+    const content::SectionNotes& note = section.sectionData[size_t(earlyIndex2_)];
+    if (time < note.timeStart - lead) return;
+    int lane = note.pos;
+    bool visible = section.mustHitSection;
+    if (lane > 3) {
+      lane -= 4;
+      visible = !visible;
+    } else if (lane < 0) {
+      visible = false;
+      if (lane < -3) lane += 4;
+    }
+    const engine::Vec2 start = posStart[size_t(std::min(std::abs(lane), 3))];
+    ObjectMove* obj = SimplePool::Spawn<ObjectMove>(*noteTemplate, {start.x, start.y, 0}, {}, true);
+    if (!obj) return;
+    obj->scroll = scrollSpeed;
+    obj->SetActive(this, lane, content::HoldBeats(note.length, song->bpm), song->speed, visible);
+    obj->StartAbove(note.timeStart - time);
+    engine::Handle<ObjectMove> handle(obj);
+    if (std::find(lsObjectMoveAll.begin(), lsObjectMoveAll.end(), handle) == lsObjectMoveAll.end()) {
+      lsObjectMoveAll.push_back(handle);
+    }
+    early_.push_back(handle);
+    ++earlyIndex2_;
   }
 }
 
@@ -382,6 +448,7 @@ void GameplayController::StartChart() {
   index = 0;
   index2 = 0;
   time = 0;
+  ResetEarlyNotes();
   enable = true;
   ShowLanes(true);
   StartMusic();
@@ -414,6 +481,7 @@ void GameplayController::OnEnd(bool isPause) {
     if (ObjectMove* n = note.get(); n && n->object().activeSelf()) SimplePool::Despawn(&n->object());
   }
   lsObjectMove.clear();
+  ResetEarlyNotes();
   for (int lane = 0; lane < kLaneCount; ++lane) {
     PlaySkeleton(lsEffectObjectMoveDown[size_t(lane)], "deactive", false);
     PlaySkeleton(lsButton[size_t(lane)], "idle", false);

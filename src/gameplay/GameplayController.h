@@ -72,6 +72,10 @@ class GameplayController : public engine::Component {
   engine::RoutineId corStart = 0;
   bool mustHit = false;
   std::vector<engine::Handle<ObjectMove>> lsCache;
+  // The player's scroll speed (0.5 to 3, 1 the chart's own), read from the saved settings when a game
+  // starts. It changes only where notes are drawn; below 1 notes are released early enough to fall from the
+  // top, and each is judged from its own chart time as at 1.
+  float scrollSpeed = 1;
 
   // Relay listeners.
   void OnPlay();
@@ -110,6 +114,9 @@ class GameplayController : public engine::Component {
   engine::Routine WaitNextSongEndless(float waitSeconds);
   void OnChartOver();
   void SpawnNote(const content::Notes& section, const content::SectionNotes& note);
+  // Releases, ahead of their time, the notes a slow scroll speed must already show.
+  void ReleaseEarlyNotes();
+  void ResetEarlyNotes();
   void StartChart();
   void StartMusic();
   void ShowLanes(bool show);
@@ -118,6 +125,10 @@ class GameplayController : public engine::Component {
   void PlayIndicatorOut(int lane);
 
   engine::RoutineId corNext_ = 0;
+  // The next note to release early (section, note) and the notes released early, in chart order.
+  int32_t earlyIndex_ = 0;
+  int32_t earlyIndex2_ = 0;
+  std::vector<engine::Handle<ObjectMove>> early_;
   // Where the pending next-song wait started from.
   int32_t nextFromSong_ = 0;
   Difficult nextFromDiff_ = Difficult::EASY;

@@ -1,6 +1,7 @@
 #include "gameplay/ObjectMove.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/Context.h"
 #include "core/EventGlobalManager.h"
@@ -14,10 +15,36 @@
 
 void ObjectMove::Awake() { tf = &transform(); }
 
-float ObjectMove::PositionY() const { return transform().position().y; }
+float ObjectMove::ScreenY(float chartY, float scroll) {
+  // At 1x the screen is the judgement position itself, to the bit.
+  if (scroll == 1.0f) return chartY;
+  return kTargetY + (chartY - kTargetY) * scroll;
+}
+
+float ObjectMove::TimingErrorMs() const {
+  if (speedReal == 0) return 0;
+  return (kTargetY - chartY_) / std::fabs(speedReal) * 1000.0f;
+}
+
+void ObjectMove::MoveTo(float chartY) {
+  chartY_ = chartY;
+  engine::Vec3 p = tf->position();
+  p.y = ScreenY(chartY_, scroll);
+  tf->SetPosition(p);
+}
+
+void ObjectMove::StartAbove(float leadSeconds) {
+  active = false;
+  isBonusScore = false;
+  MoveTo(chartY_ - speedReal * std::max(0.0f, leadSeconds));
+  preview_ = true;
+}
 
 void ObjectMove::SetActive(GameplayController* control, int typ, float scale, float speed, bool isHit) {
   if (!tf) tf = &transform();
+  // Released where it was put: the spawn line, or wherever a test puts it.
+  chartY_ = tf->position().y;
+  preview_ = false;
   controller = engine::Handle<GameplayController>(control);
   type = typ;
   ishit = isHit;
@@ -28,7 +55,7 @@ void ObjectMove::SetActive(GameplayController* control, int typ, float scale, fl
   if (isHit) {
     if (img) img->SetSprite(spr[size_t(lane)]);
     if (engine::Object* trail = transTrail.get()) {
-      trail->transform.localScale = {1, scale, 0};
+      trail->transform.localScale = {1, scale * scroll, 0};
       if (auto* body = trail->GetComponentInChildren<engine::SpriteRenderer>(true); body && !sprTrail[size_t(lane)].empty()) {
         body->SetSprite(sprTrail[size_t(lane)]);
       }
@@ -47,6 +74,7 @@ void ObjectMove::SetActive(GameplayController* control, int typ, float scale, fl
   }
   active = true;
   speedReal = speedMoveDefault * speed;
+  if (scroll != 1.0f) MoveTo(chartY_);
   releasedFrame_ = engine::Time::frameCount;
   ++serial_;
   CancelInvoke();
@@ -57,11 +85,8 @@ void ObjectMove::Despawn() { SimplePool::Despawn(&object()); }
 void ObjectMove::Update() {
   if (!Context::isPlaying) return;
   const float dt = engine::Time::deltaTime;
-  if ((isBonusScore || active) && releasedFrame_ != engine::Time::frameCount) {
-    engine::Vec3 p = tf->position();
-    p.y += speedReal * dt;
-    tf->SetPosition(p);
-  }
+  if ((isBonusScore || active || preview_) && releasedFrame_ != engine::Time::frameCount) MoveTo(chartY_ + speedReal * dt);
+  if (preview_) return;
   const float posY = PositionY();
   if (posY < kTargetY && active) {
     if (!ishit) {
@@ -103,6 +128,7 @@ void ObjectMove::Active() {
   active = false;
   const float posY = PositionY();
   if (IPlayField* field = IPlayField::Instance()) {
+    field->OnHitTiming(TimingErrorMs());
     field->OnAddMove(type, _time);
     field->OnAddScore(posY >= kPerfectBottom && posY < kPerfectTop ? kScorePerfect : kScoreGood);
   }

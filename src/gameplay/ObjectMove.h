@@ -71,7 +71,25 @@ class ObjectMove : public engine::Component {
 
   // Counts SetActive calls: tells a reused pooled note from the one it was before.
   [[nodiscard]] uint64_t serial() const { return serial_; }
-  [[nodiscard]] float PositionY() const;
+  // Where the note is at the chart's own speed, world y: every judgement reads this, whatever the scroll
+  // speed shows on screen.
+  [[nodiscard]] float PositionY() const { return chartY_; }
+
+  // How fast notes move on screen against the chart's speed (the player's scroll speed); read at SetActive.
+  // 1 puts every note on screen where it is judged.
+  float scroll = 1;
+  // The on-screen y of a note at `chartY` (its position at the chart's speed) for a scroll speed: the
+  // distance from the target line grows with the scroll speed, so every note still crosses the line at its
+  // time. The one place that turns judgement positions into screen positions.
+  [[nodiscard]] static float ScreenY(float chartY, float scroll);
+  // The signed timing error of a press now, ms: negative early, positive late. The note crosses the target
+  // line at its time in the music, so its distance from the line at the chart's speed is how far off the
+  // press is. The one place a press's timing error comes from.
+  [[nodiscard]] float TimingErrorMs() const;
+  // A note released ahead of its chart time (a slow scroll speed must show it from the top earlier): it
+  // starts `leadSeconds` of travel above the spawn line and cannot be judged until it is released again at
+  // its own time.
+  void StartAbove(float leadSeconds);
 
  protected:
   void Awake() override;
@@ -79,7 +97,11 @@ class ObjectMove : public engine::Component {
 
  private:
   void Despawn();
+  void MoveTo(float chartY);
   uint64_t serial_ = 0;
+  float chartY_ = 0;
+  // Released ahead of its time by StartAbove: it only falls until the spawner releases it again.
+  bool preview_ = false;
   // A note does not move in the frame it is released: it starts its fall at the spawn line on the next one,
   // whether it was made new (its first Update is then) or came back from the pool (its Update still runs).
   int64_t releasedFrame_ = -1;

@@ -1,6 +1,14 @@
 #include "screens/PopupSetting.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
 #include "audio/AudioAssistant.h"
+#include "core/LaneBindings.h"
+#include "engine/canvas/Text.h"
+#include "engine/input/Input.h"
+#include "engine/object/Object.h"
 #include "core/Database.h"
 #include "core/EventGlobalManager.h"
 #include "core/GameManager.h"
@@ -47,6 +55,11 @@ void PopupSetting::Init() {
   ShowLevel(imgSliderSound.get(), sliderSound.get(), data->Sound);
   ShowSwitch(imgHaptic.get(), sprHaptic, data->Haptic);
   ShowSwitch(imgGun.get(), sprGun, data->ShowGun);
+  ShowScroll(data->ScrollSpeed);
+  ShowSwitch(imgEarlyLate.get(), sprHaptic, data->EarlyLatePerfect);
+  ShowSwitch(imgHitSound.get(), sprHaptic, data->HitSound);
+  if (engine::Object* o = groupMain.get()) o->SetActive(true);
+  if (engine::Object* o = groupControls.get()) o->SetActive(false);
 }
 
 void PopupSetting::OnUpdateMusic() {
@@ -87,4 +100,180 @@ void PopupSetting::OnClickGun() {
                                             data->ShowGun ? AnalyticManager::VALUE_TRUE : AnalyticManager::VALUE_FALSE);
   ShowSwitch(imgGun.get(), sprGun, data->ShowGun);
   Database::SaveData();
+}
+
+// ---- scroll speed, EARLY / LATE, hit sound ----
+
+float PopupSetting::SnapScroll(float value) {
+  if (!std::isfinite(value)) return 1.0f;
+  const float snapped = std::round(value / kScrollStep) * kScrollStep;
+  return std::clamp(snapped, kScrollMin, kScrollMax);
+}
+
+std::string PopupSetting::ScrollText(float speed) {
+  char text[32];
+  std::snprintf(text, sizeof text, "Scroll speed %.1fx", double(speed));
+  return text;
+}
+
+void PopupSetting::ShowScroll(float speed) {
+  if (engine::Slider* slider = sliderScroll.get()) slider->SetValueWithoutNotify(speed);
+  if (engine::Image* fill = imgSliderScroll.get()) fill->SetFillAmount((speed - kScrollMin) / (kScrollMax - kScrollMin));
+  if (engine::Text* t = txtScrollSpeed.get()) t->text = ScrollText(speed);
+}
+
+void PopupSetting::OnUpdateScroll() {
+  GameData* data = Data();
+  const engine::Slider* slider = sliderScroll.get();
+  if (!data || !slider) return;
+  const float speed = SnapScroll(slider->value());
+  ShowScroll(speed);
+  if (speed == data->ScrollSpeed) return;
+  data->ScrollSpeed = speed;
+  Database::SaveData();
+}
+
+void PopupSetting::OnClickScrollStep(int direction) {
+  AudioAssistant::Shot(TYPE_SOUND::TOUCH);
+  GameData* data = Data();
+  if (!data) return;
+  data->ScrollSpeed = SnapScroll(data->ScrollSpeed + float(direction) * kScrollStep);
+  ShowScroll(data->ScrollSpeed);
+  Database::SaveData();
+}
+
+void PopupSetting::OnClickEarlyLate() {
+  AudioAssistant::Shot(TYPE_SOUND::TOUCH);
+  GameData* data = Data();
+  if (!data) return;
+  data->EarlyLatePerfect = !data->EarlyLatePerfect;
+  ShowSwitch(imgEarlyLate.get(), sprHaptic, data->EarlyLatePerfect);
+  Database::SaveData();
+}
+
+void PopupSetting::OnClickHitSound() {
+  AudioAssistant::Shot(TYPE_SOUND::TOUCH);
+  GameData* data = Data();
+  if (!data) return;
+  data->HitSound = !data->HitSound;
+  ShowSwitch(imgHitSound.get(), sprHaptic, data->HitSound);
+  Database::SaveData();
+}
+
+// ---- the controls page ----
+
+namespace {
+
+constexpr const char* kLaneNames[4] = {"Left", "Down", "Up", "Right"};
+
+engine::LaneKeyMap CurrentMap() {
+  const GameData* data = Data();
+  return data ? LaneBindings::FromData(*data) : engine::LaneKeyMap{};
+}
+
+}  // namespace
+
+void PopupSetting::OnClickControls() {
+  AudioAssistant::Shot(TYPE_SOUND::TOUCH);
+  if (engine::Object* o = groupMain.get()) o->SetActive(false);
+  if (engine::Object* o = groupControls.get()) o->SetActive(true);
+  ShowBindings();
+  SetMessage("Tap a key or pad button, then press the new one.");
+}
+
+void PopupSetting::OnClickControlsBack() {
+  AudioAssistant::Shot(TYPE_SOUND::TOUCH);
+  if (engine::Input* input = engine::Input::Current()) input->CancelCapture();
+  if (engine::Object* o = groupControls.get()) o->SetActive(false);
+  if (engine::Object* o = groupMain.get()) o->SetActive(true);
+}
+
+void PopupSetting::OnDisappear() {
+  // A popup closed while waiting for a press must not take the next key pressed in the game.
+  if (engine::Input* input = engine::Input::Current()) input->CancelCapture();
+  UIPanel::OnDisappear();
+}
+
+void PopupSetting::ShowBindings() {
+  const engine::LaneKeyMap map = CurrentMap();
+  for (size_t i = 0; i < lsKeyText.size(); ++i) {
+    if (engine::Text* t = lsKeyText[i].get()) t->text = engine::LaneKeyMap::KeyLabel(map.keys[i / 2][i % 2]);
+    if (engine::Text* t = lsPadText[i].get()) t->text = engine::LaneKeyMap::ButtonLabel(map.buttons[i / 2][i % 2]);
+  }
+}
+
+void PopupSetting::SetMessage(const std::string& text) {
+  if (engine::Text* t = txtControlsMessage.get()) t->text = text;
+}
+
+void PopupSetting::Bound(const std::string& what) {
+  Database::SaveData();
+  LaneBindings::Apply();
+  ShowBindings();
+  SetMessage(what);
+}
+
+void PopupSetting::OnClickBindKey(int slot) {
+  AudioAssistant::Shot(TYPE_SOUND::TOUCH);
+  engine::Input* input = engine::Input::Current();
+  if (!input || slot < 0 || slot >= 8) return;
+  const int lane = slot / 2;
+  SetMessage(std::string("Press a key for ") + kLaneNames[lane] + " (Escape cancels)");
+  engine::Handle<PopupSetting> self(this);
+  input->CaptureNextPress([self, slot, lane](SDL_Keycode key, int) {
+    PopupSetting* popup = self.get();
+    if (!popup) return;
+    if (key == SDLK_UNKNOWN) {
+      popup->SetMessage("That was a pad button: press a key.");
+      return;
+    }
+    if (key == SDLK_ESCAPE || key == SDLK_AC_BACK) {
+      popup->SetMessage("Nothing changed.");
+      return;
+    }
+    GameData* data = Data();
+    if (!data) return;
+    engine::LaneKeyMap map = LaneBindings::FromData(*data);
+    if (auto refused = map.BindKey(lane, slot % 2, key)) {
+      popup->SetMessage(*refused);
+      return;
+    }
+    LaneBindings::Store(*data, map);
+    popup->Bound(std::string(kLaneNames[lane]) + " plays on " + engine::LaneKeyMap::KeyLabel(key) + ".");
+  });
+}
+
+void PopupSetting::OnClickBindButton(int slot) {
+  AudioAssistant::Shot(TYPE_SOUND::TOUCH);
+  engine::Input* input = engine::Input::Current();
+  if (!input || slot < 0 || slot >= 8) return;
+  const int lane = slot / 2;
+  SetMessage(std::string("Press a pad button for ") + kLaneNames[lane] + " (Escape cancels)");
+  engine::Handle<PopupSetting> self(this);
+  input->CaptureNextPress([self, slot, lane](SDL_Keycode key, int button) {
+    PopupSetting* popup = self.get();
+    if (!popup) return;
+    if (button < 0) {
+      popup->SetMessage(key == SDLK_ESCAPE || key == SDLK_AC_BACK ? "Nothing changed." : "That was a key: press a pad button.");
+      return;
+    }
+    GameData* data = Data();
+    if (!data) return;
+    engine::LaneKeyMap map = LaneBindings::FromData(*data);
+    if (auto refused = map.BindButton(lane, slot % 2, button)) {
+      popup->SetMessage(*refused);
+      return;
+    }
+    LaneBindings::Store(*data, map);
+    popup->Bound(std::string(kLaneNames[lane]) + " plays on " + engine::LaneKeyMap::ButtonLabel(button) + ".");
+  });
+}
+
+void PopupSetting::OnClickResetBindings() {
+  AudioAssistant::Shot(TYPE_SOUND::TOUCH);
+  if (engine::Input* input = engine::Input::Current()) input->CancelCapture();
+  GameData* data = Data();
+  if (!data) return;
+  LaneBindings::Store(*data, engine::LaneKeyMap{});
+  Bound("Keys and buttons are back to the defaults.");
 }

@@ -1,5 +1,7 @@
 #pragma once
-// PopupSetting: music and sound levels, haptics on or off, and the gun option. Every change is saved at once.
+// PopupSetting: music and sound levels, haptics on or off, the gun option, the scroll speed, EARLY / LATE on
+// PERFECT hits, the hit sound, and a controls page where each lane's keys and gamepad buttons are bound.
+// Every change is saved at once.
 
 #include <array>
 #include <string>
@@ -9,7 +11,9 @@
 
 namespace engine {
 class Image;
+class Object;
 class Slider;
+class Text;
 }  // namespace engine
 
 class PopupSetting : public UIPanel {
@@ -25,6 +29,25 @@ class PopupSetting : public UIPanel {
   engine::Handle<engine::Image> imgGun;
   std::array<std::string, 2> sprGun{"toggle_off", "toggle_on"};
 
+  engine::Handle<engine::Slider> sliderScroll;
+  engine::Handle<engine::Image> imgSliderScroll;
+  // "Scroll speed 1.0x".
+  engine::Handle<engine::Text> txtScrollSpeed;
+  engine::Handle<engine::Image> imgEarlyLate;
+  engine::Handle<engine::Image> imgHitSound;
+  // The settings page and the controls page; one shows at a time.
+  engine::Handle<engine::Object> groupMain;
+  engine::Handle<engine::Object> groupControls;
+  // The captions of the binding buttons: lane by lane, two a lane (Left 0-1, Down 2-3, Up 4-5, Right 6-7).
+  std::array<engine::Handle<engine::Text>, 8> lsKeyText{};
+  std::array<engine::Handle<engine::Text>, 8> lsPadText{};
+  // What the controls page says: waiting for a press, a refused binding, a saved one.
+  engine::Handle<engine::Text> txtControlsMessage;
+
+  static constexpr float kScrollMin = 0.5f;
+  static constexpr float kScrollMax = 3.0f;
+  static constexpr float kScrollStep = 0.1f;
+
   static PopupSetting* Show();
 
   using UIPanel::OnAppear;
@@ -37,4 +60,29 @@ class PopupSetting : public UIPanel {
   void OnUpdateSound();
   void OnClickHaptic();
   void OnClickGun();
+
+  void OnUpdateScroll();
+  // One step (+1 faster, -1 slower) of the scroll speed.
+  void OnClickScrollStep(int direction);
+  void OnClickEarlyLate();
+  void OnClickHitSound();
+
+  void OnClickControls();
+  void OnClickControlsBack();
+  // Waits for the next key (or gamepad button) pressed and binds it to `slot` (lane × 2 + which).
+  void OnClickBindKey(int slot);
+  void OnClickBindButton(int slot);
+  void OnClickResetBindings();
+  // The scroll speed a slider value stands for: on the 0.1 grid, within 0.5 to 3.
+  [[nodiscard]] static float SnapScroll(float value);
+  [[nodiscard]] static std::string ScrollText(float speed);
+
+ protected:
+  void OnDisappear() override;
+
+ private:
+  void ShowScroll(float speed);
+  void ShowBindings();
+  void SetMessage(const std::string& text);
+  void Bound(const std::string& what);
 };

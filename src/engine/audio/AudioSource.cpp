@@ -100,6 +100,16 @@ void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> clip, float volumeScale
   oneShots_.push_back(OneShot{std::move(clip), 0, std::max(volumeScale, 0.f)});
 }
 
+void AudioSource::PlayOneShotAt(std::shared_ptr<AudioClip> clip, float volumeScale, int64_t mixerFrame) {
+  if (!clip) return;
+  clip->LoadAudioData();
+  Mixer& mixer = Mixer::Instance();
+  std::lock_guard lock(mixer.lock());
+  // Read under the lock: the next block mixed starts at exactly this frame.
+  const int64_t wait = std::max<int64_t>(0, mixerFrame - mixer.framesMixedLocked());
+  oneShots_.push_back(OneShot{std::move(clip), -wait, std::max(volumeScale, 0.f)});
+}
+
 int AudioSource::oneShotCount() const {
   std::lock_guard lock(Mixer::Instance().lock());
   return int(oneShots_.size());

@@ -42,6 +42,9 @@ class AudioSource : public Component {
 
   // Plays `clip` once over whatever the source is playing, at volume × `volumeScale`.
   void PlayOneShot(std::shared_ptr<AudioClip> clip, float volumeScale = 1.f);
+  // The same, starting exactly at output frame `mixerFrame` (the mixer's count, framesMixed); a frame already
+  // mixed starts it at once.
+  void PlayOneShotAt(std::shared_ptr<AudioClip> clip, float volumeScale, int64_t mixerFrame);
   [[nodiscard]] int oneShotCount() const;
 
  protected:
@@ -52,6 +55,7 @@ class AudioSource : public Component {
   enum class State { Stopped, Playing, Paused };
   struct OneShot {
     std::shared_ptr<AudioClip> clip;
+    // Negative: frames still to wait before it starts.
     int64_t position = 0;
     float volumeScale = 1.f;
   };

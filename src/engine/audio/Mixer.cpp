@@ -78,10 +78,21 @@ void Mixer::MixSource(AudioSource& s, float* out, int frames) {
       }
       continue;
     }
+    // A shot scheduled at a later frame waits, then starts on its frame inside the block.
+    int skip = 0;
+    if (shot.position < 0) {
+      skip = int(std::min<int64_t>(frames, -shot.position));
+      shot.position += skip;
+      if (shot.position < 0) {
+        ++k;
+        continue;
+      }
+    }
     const float gain = volume * shot.volumeScale;
-    const int n = int(std::min<int64_t>(frames, shot.clip->frames() - shot.position));
+    const int n = int(std::min<int64_t>(frames - skip, shot.clip->frames() - shot.position));
     const float* src = shot.clip->samples().data() + shot.position * 2;
-    for (int i = 0; i < n * 2; ++i) out[i] += src[i] * gain;
+    float* dst = out + skip * 2;
+    for (int i = 0; i < n * 2; ++i) dst[i] += src[i] * gain;
     shot.position += n;
     if (shot.position >= shot.clip->frames()) {
       s.oneShots_[k] = std::move(s.oneShots_.back());

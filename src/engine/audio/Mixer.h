@@ -22,6 +22,8 @@ class Mixer {
 
   [[nodiscard]] std::mutex& lock() { return lock_; }
   [[nodiscard]] int64_t framesMixed() const;
+  // The same, for a caller that holds lock() already.
+  [[nodiscard]] int64_t framesMixedLocked() const { return framesMixed_; }
   // Gain applied after summing (1 by default).
   void SetMasterVolume(float volume);
 

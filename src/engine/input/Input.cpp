@@ -57,24 +57,31 @@ Input::~Input() {
 
 Input* Input::Current() { return gCurrent; }
 
-int Input::LaneOfKey(SDL_Keycode key) {
-  switch (key) {
-    case SDLK_d: case SDLK_LEFT: return 0;
-    case SDLK_f: case SDLK_DOWN: return 1;
-    case SDLK_j: case SDLK_UP: return 2;
-    case SDLK_k: case SDLK_RIGHT: return 3;
-    default: return -1;
+int Input::LaneOfKey(SDL_Keycode key) { return LaneKeyMap{}.LaneOfKey(key); }
+
+int Input::LaneOfGamepadButton(int button) { return LaneKeyMap{}.LaneOfButton(button); }
+
+void Input::SetLaneMap(const LaneKeyMap& map) {
+  // A lane held by a key that the new map moves elsewhere would never see its key go up.
+  for (int lane = 0; lane < 4; ++lane) {
+    auto& holders = laneHolders_[lane];
+    for (size_t i = holders.size(); i-- > 0;) {
+      const int64_t id = holders[i];
+      bool stale = false;
+      if (id <= kKeyLanePointer) stale = map.LaneOfKey(SDL_Keycode(kKeyLanePointer - id)) != lane;
+      else if (id <= kGamepadLanePointer && id > kGamepadLanePointer - SDL_CONTROLLER_BUTTON_MAX) {
+        stale = map.LaneOfButton(int(kGamepadLanePointer - id)) != lane;
+      }
+      if (!stale) continue;
+      holders.erase(holders.begin() + std::ptrdiff_t(i));
+      onLaneUp.Dispatch(lane, id);
+    }
   }
+  laneMap_ = map;
 }
 
-int Input::LaneOfGamepadButton(int button) {
-  switch (button) {
-    case SDL_CONTROLLER_BUTTON_X: case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return 0;
-    case SDL_CONTROLLER_BUTTON_A: case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return 1;
-    case SDL_CONTROLLER_BUTTON_Y: case SDL_CONTROLLER_BUTTON_DPAD_UP: return 2;
-    case SDL_CONTROLLER_BUTTON_B: case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return 3;
-    default: return -1;
-  }
+void Input::CaptureNextPress(std::function<void(SDL_Keycode key, int button)> capture) {
+  capture_ = std::move(capture);
 }
 
 SDL_Keycode Input::KeyFromName(std::string_view name) {
@@ -190,10 +197,9 @@ void Input::Translate(const SDL_Event& e) {
         }
         return;
       }
-      int lane = LaneOfGamepadButton(button);
-      if (lane < 0) return;
-      out.type = down ? InputEvent::Type::LaneDown : InputEvent::Type::LaneUp;
-      out.lane = lane;
+      // Mapped to a lane when delivered, with the map in use then.
+      out.type = down ? InputEvent::Type::ButtonDown : InputEvent::Type::ButtonUp;
+      out.button = button;
       out.pointerId = kGamepadLanePointer - button;
       break;
     }
@@ -220,16 +226,24 @@ void Input::Deliver(const InputEvent& e) {
     case T::PointerUp:
     case T::Wheel:
       if (e.pointerId == kMousePointer) mousePosition_ = e.position;
+      if (e.type == T::PointerDown) lastDevice_ = Device::Pointer;
       onPointer.Dispatch(e);
       return;
     case T::KeyDown: {
       if (Contains(held_, e.key)) return;
       held_.push_back(e.key);
       down_.push_back(e.key);
+      if (e.key != SDLK_AC_BACK) lastDevice_ = Device::Keyboard;
+      if (capture_) {
+        auto capture = std::move(capture_);
+        capture_ = nullptr;
+        capture(e.key, -1);
+        return;
+      }
       if (e.key == SDLK_ESCAPE || e.key == SDLK_AC_BACK) onPause.Dispatch();
       else if (e.key == SDLK_TAB) onNavigate.Dispatch(e.lane == -2 ? -1 : 1);
       else if (e.key == SDLK_RETURN || e.key == SDLK_KP_ENTER) onSubmit.Dispatch();
-      int lane = LaneOfKey(e.key);
+      int lane = laneMap_.LaneOfKey(e.key);
       if (lane >= 0) {
         laneHolders_[lane].push_back(kKeyLanePointer - e.key);
         onLaneDown.Dispatch(lane, kKeyLanePointer - e.key);
@@ -243,11 +257,40 @@ void Input::Deliver(const InputEvent& e) {
       if (!Contains(held_, e.key)) return;
       Erase(held_, e.key);
       up_.push_back(e.key);
-      int lane = LaneOfKey(e.key);
-      if (lane >= 0) {
+      // The lane it holds, if any: the map may have changed since it went down.
+      for (int lane = 0; lane < 4; ++lane) {
         auto& holders = laneHolders_[lane];
-        holders.erase(std::remove(holders.begin(), holders.end(), kKeyLanePointer - e.key), holders.end());
+        auto it = std::find(holders.begin(), holders.end(), kKeyLanePointer - e.key);
+        if (it == holders.end()) continue;
+        holders.erase(it);
         onLaneUp.Dispatch(lane, kKeyLanePointer - e.key);
+      }
+      return;
+    }
+    case T::ButtonDown:
+    case T::ButtonUp: {
+      if (e.type == T::ButtonDown) {
+        lastDevice_ = Device::Gamepad;
+        if (capture_) {
+          auto capture = std::move(capture_);
+          capture_ = nullptr;
+          capture(SDLK_UNKNOWN, e.button);
+          return;
+        }
+        const int lane = laneMap_.LaneOfButton(e.button);
+        if (lane < 0) return;
+        auto& holders = laneHolders_[lane];
+        if (std::find(holders.begin(), holders.end(), e.pointerId) != holders.end()) return;
+        holders.push_back(e.pointerId);
+        onLaneDown.Dispatch(lane, e.pointerId);
+      } else {
+        for (int lane = 0; lane < 4; ++lane) {
+          auto& holders = laneHolders_[lane];
+          auto it = std::find(holders.begin(), holders.end(), e.pointerId);
+          if (it == holders.end()) continue;
+          holders.erase(it);
+          onLaneUp.Dispatch(lane, e.pointerId);
+        }
       }
       return;
     }

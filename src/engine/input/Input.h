@@ -11,23 +11,26 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <functional>
 #include <string_view>
 #include <vector>
 
 #include "engine/event/Relay.h"
+#include "engine/input/LaneKeyMap.h"
 #include "engine/object/Engine.h"
 #include "engine/object/Math.h"
 
 namespace engine {
 
 struct InputEvent {
-  enum class Type { PointerDown, PointerMove, PointerUp, Wheel, KeyDown, KeyUp, LaneDown, LaneUp };
+  enum class Type { PointerDown, PointerMove, PointerUp, Wheel, KeyDown, KeyUp, LaneDown, LaneUp, ButtonDown, ButtonUp };
   Type type = Type::PointerDown;
   int64_t pointerId = 0;  // pointers; for lanes, which key, button or script pressed it
   Vec2 position{};        // screen pixels (render output), origin top-left
   Vec2 wheel{};           // lines, y up
   SDL_Keycode key = SDLK_UNKNOWN;
   int lane = -1;
+  int button = -1;  // ButtonDown/ButtonUp: the gamepad button
 };
 
 class Input : public EngineSystem {
@@ -65,7 +68,22 @@ class Input : public EngineSystem {
   Relay<int> onNavigate;  // +1 next, -1 previous
   Relay<> onSubmit;
 
-  // −1 for keys and buttons that are no lane.
+  // What pressed something last: the lane buttons show key names while it is the keyboard.
+  enum class Device { Pointer, Keyboard, Gamepad, Script };
+  [[nodiscard]] Device lastDevice() const { return lastDevice_; }
+  void SetLastDevice(Device device) { lastDevice_ = device; }
+
+  // The keys and buttons of the lanes (the defaults until the game sets the saved ones).
+  [[nodiscard]] const LaneKeyMap& laneMap() const { return laneMap_; }
+  // Lanes held by a key or button that no longer plays them are let go first.
+  void SetLaneMap(const LaneKeyMap& map);
+  // While set, the next key or gamepad button pressed goes to `capture` alone (the controls page waiting for
+  // a new binding): it presses no lane, pauses nothing and moves no menu.
+  void CaptureNextPress(std::function<void(SDL_Keycode key, int button)> capture);
+  void CancelCapture() { capture_ = nullptr; }
+  [[nodiscard]] bool capturing() const { return bool(capture_); }
+
+  // −1 for keys and buttons that are no lane in the default map.
   [[nodiscard]] static int LaneOfKey(SDL_Keycode key);
   [[nodiscard]] static int LaneOfGamepadButton(int button);
   // Key names as SDL spells them ("Escape", "D", "Left", "Return"); SDLK_UNKNOWN when unknown.
@@ -89,6 +107,9 @@ class Input : public EngineSystem {
   std::vector<SDL_GameController*> controllers_;
   Vec2 mousePosition_{};
   Input* previous_ = nullptr;
+  LaneKeyMap laneMap_;
+  Device lastDevice_ = Device::Pointer;
+  std::function<void(SDL_Keycode, int)> capture_;
 };
 
 }  // namespace engine
