@@ -103,7 +103,7 @@ class PlayScreen : public UIPanel, public IPlayField {
   // The combo counter shows from this many hits in a row.
   static constexpr int32_t kComboShownFrom = 2;
   // The how-to card stays through the countdown and this long into the song.
-  static constexpr float kHowToPlayingSeconds = 2.0f;
+  static constexpr float kHowToPlayingSeconds = 1.0f;
 
   // The play screen last shown, or nullptr.
   [[nodiscard]] static PlayScreen* Instance();

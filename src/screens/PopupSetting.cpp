@@ -13,6 +13,7 @@
 #include "core/EventGlobalManager.h"
 #include "core/GameManager.h"
 #include "engine/canvas/Image.h"
+#include "engine/canvas/RectTransform.h"
 #include "engine/canvas/Slider.h"
 #include "services/AnalyticManager.h"
 #include "ui/GUIManager.h"
@@ -194,11 +195,25 @@ void PopupSetting::OnDisappear() {
   UIPanel::OnDisappear();
 }
 
+float PopupSetting::CaptionSize(const std::string& caption, float width, float largest) {
+  // DejaVu Sans Bold averages about 0.62 of its size a letter; a long key name ("Backspace") gets smaller.
+  size_t letters = 0;
+  for (unsigned char c : caption) letters += (c & 0xC0) != 0x80;
+  if (letters == 0) return largest;
+  return std::min(largest, 0.88f * width / (0.62f * float(letters)));
+}
+
 void PopupSetting::ShowBindings() {
   const engine::LaneKeyMap map = CurrentMap();
+  auto show = [](engine::Text* t, const std::string& caption) {
+    if (!t) return;
+    t->text = caption;
+    const auto* rect = t->object().parent() ? t->object().parent()->GetComponent<engine::RectTransform>() : nullptr;
+    t->style.size = CaptionSize(caption, rect ? rect->sizeDelta.x : kBindingWidth, kBindingTextSize);
+  };
   for (size_t i = 0; i < lsKeyText.size(); ++i) {
-    if (engine::Text* t = lsKeyText[i].get()) t->text = engine::LaneKeyMap::KeyLabel(map.keys[i / 2][i % 2]);
-    if (engine::Text* t = lsPadText[i].get()) t->text = engine::LaneKeyMap::ButtonLabel(map.buttons[i / 2][i % 2]);
+    show(lsKeyText[i].get(), engine::LaneKeyMap::KeyLabel(map.keys[i / 2][i % 2]));
+    show(lsPadText[i].get(), engine::LaneKeyMap::ButtonLabel(map.buttons[i / 2][i % 2]));
   }
 }
 

@@ -47,6 +47,9 @@ class PopupSetting : public UIPanel {
   static constexpr float kScrollMin = 0.5f;
   static constexpr float kScrollMax = 3.0f;
   static constexpr float kScrollStep = 0.1f;
+  // The binding buttons' width and their captions' largest size.
+  static constexpr float kBindingWidth = 150;
+  static constexpr float kBindingTextSize = 38;
 
   static PopupSetting* Show();
 
@@ -76,6 +79,8 @@ class PopupSetting : public UIPanel {
   // The scroll speed a slider value stands for: on the 0.1 grid, within 0.5 to 3.
   [[nodiscard]] static float SnapScroll(float value);
   [[nodiscard]] static std::string ScrollText(float speed);
+  // The caption size at which `caption` fits `width` canvas units, at most `largest`.
+  [[nodiscard]] static float CaptionSize(const std::string& caption, float width, float largest);
 
  protected:
   void OnDisappear() override;

@@ -39,8 +39,10 @@ std::string LaneKeyMap::KeyLabel(SDL_Keycode key) {
 }
 
 std::string LaneKeyMap::ButtonLabel(int button) {
-  static constexpr const char* kLabels[] = {"A", "B", "X", "Y", "Back", "Guide", "Start", "L3", "R3", "LB", "RB",
-                                            "D-Up", "D-Down", "D-Left", "D-Right"};
+  // The d-pad by its arrows; UTF-8, drawn by the game's font.
+  static constexpr const char* kLabels[] = {"A",  "B",  "X",  "Y",  "Back", "Guide", "Start", "L3",
+                                            "R3", "LB", "RB", "Pad \xE2\x86\x91", "Pad \xE2\x86\x93",
+                                            "Pad \xE2\x86\x90", "Pad \xE2\x86\x92"};
   if (button >= 0 && size_t(button) < std::size(kLabels)) return kLabels[button];
   const char* name = SDL_GameControllerGetStringForButton(SDL_GameControllerButton(button));
   return name ? name : "?";

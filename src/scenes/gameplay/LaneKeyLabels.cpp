@@ -5,6 +5,7 @@
 #include "engine/input/Input.h"
 #include "engine/object/Object.h"
 #include "scenes/gameplay/LaneHitArea.h"
+#include "screens/PopupSetting.h"
 
 std::string LaneKeyLabels::LabelOf(const engine::LaneKeyMap& map, int lane) {
   const auto& keys = map.keys[size_t(lane)];
@@ -20,7 +21,10 @@ void LaneKeyLabels::LateUpdate() {
       engine::Text* t = lsKeyLabel[size_t(lane)].get();
       if (!t) continue;
       t->object().SetActive(show);
-      if (show && input) t->text = LabelOf(input->laneMap(), lane);
+      if (show && input) {
+        t->text = LabelOf(input->laneMap(), lane);
+        t->style.size = PopupSetting::CaptionSize(t->text, kLabelWidth, kLabelTextSize);
+      }
     }
     if (input) shownMap_ = input->laneMap();
     shown_ = show;

@@ -16,6 +16,9 @@ class LaneKeyLabels : public engine::Component {
  public:
   // World y of the labels' centres: under the lane buttons, above the screen's bottom edge.
   static constexpr float kLabelY = -4.3f;
+  // Canvas units: a lane is about 270 wide at 9:16.
+  static constexpr float kLabelWidth = 250;
+  static constexpr float kLabelTextSize = 34;
   std::array<float, 4> laneX{};
   std::array<engine::Handle<engine::Text>, 4> lsKeyLabel{};
 

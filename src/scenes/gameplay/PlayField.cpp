@@ -248,7 +248,7 @@ void Build(engine::Scene&) {
   auto* keyLabels = canvasObject->AddComponent<LaneKeyLabels>();
   for (int lane = 0; lane < 4; ++lane) {
     Object* label = canvasObject->AddChild("lsKeyLabel" + std::to_string(lane));
-    label->AddComponent<engine::RectTransform>()->sizeDelta = {250, 56};
+    label->AddComponent<engine::RectTransform>()->sizeDelta = {LaneKeyLabels::kLabelWidth, 56};
     auto* text = label->AddComponent<engine::Text>();
     text->style.size = 34;
     text->style.bold = true;

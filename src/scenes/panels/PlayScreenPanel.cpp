@@ -151,8 +151,8 @@ void Content(PlayScreen& screen, Object& root) {
   screen.txtComboCaption = caption;
   caption->object().SetActive(false);
 
-  // How to play, over the middle of the stage during the first song's countdown.
-  Object* howTo = Element(root, "groupHowTo", {0, 60}, {940, 400});
+  // How to play, low on the stage (clear of the countdown pictures) during the first song's countdown.
+  Object* howTo = Element(root, "groupHowTo", {0, -330}, {940, 400});
   Sliced(*howTo, "panel_dark");
   Label(*Element(*howTo, "txtHowToTitle", {0, 130}, {860, 80}), "HOW TO PLAY", 60, pal::kGold);
   engine::Text* howText = Label(*Element(*howTo, "txtHowTo", {0, -40}, {860, 240}), "", 42, pal::kCream, false);

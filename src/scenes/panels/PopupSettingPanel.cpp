@@ -48,25 +48,25 @@ void RowLabel(Object& box, const std::string& name, const std::string& text, flo
 
 void Content(PopupSetting& popup, Object& root) {
   Dim(root);
-  Object* box = Element(root, "groupBox", {0, 20}, {900, 1600});
+  Object* box = Element(root, "groupBox", {0, 20}, {900, 1480});
   Sliced(*box, "panel");
-  Object* badge = Element(*box, "groupTitle", {0, 790}, {600, 150});
+  Object* badge = Element(*box, "groupTitle", {0, 710}, {600, 150});
   Sliced(*badge, "button_blue");
   Label(*Stretched(*badge, "txtTitle"), "Settings", 84, pal::kCream);
 
   engine::Handle<PopupSetting> self(&popup);
   Object* page = Stretched(*box, "groupMain");
   popup.groupMain = page;
-  RowLabel(*page, "txtMusic", "Music", 600);
-  SliderParts music = LevelSlider(*page, "sliderMusic", "imgSliderMusic", 600);
+  RowLabel(*page, "txtMusic", "Music", 560);
+  SliderParts music = LevelSlider(*page, "sliderMusic", "imgSliderMusic", 560);
   popup.sliderMusic = music.slider;
   popup.imgSliderMusic = music.fill;
   music.slider->onValueChanged.AddListener(music.slider, [self](float) {
     if (self) self->OnUpdateMusic();
   });
 
-  RowLabel(*page, "txtSound", "Sound", 460);
-  SliderParts sound = LevelSlider(*page, "sliderSound", "imgSliderSound", 460);
+  RowLabel(*page, "txtSound", "Sound", 420);
+  SliderParts sound = LevelSlider(*page, "sliderSound", "imgSliderSound", 420);
   popup.sliderSound = sound.slider;
   popup.imgSliderSound = sound.fill;
   sound.slider->onValueChanged.AddListener(sound.slider, [self](float) {
@@ -74,11 +74,11 @@ void Content(PopupSetting& popup, Object& root) {
   });
 
   // The scroll speed: its value in the caption, a slider on the 0.1 grid and a step either side.
-  engine::Text* scrollText = Label(*Element(*page, "txtScrollSpeed", {-30, 330}, {780, 80}), "Scroll speed 1.0x", 52,
+  engine::Text* scrollText = Label(*Element(*page, "txtScrollSpeed", {-30, 290}, {780, 80}), "Scroll speed 1.0x", 52,
                                    pal::kCream);
   scrollText->style.alignH = engine::TextAlignH::Left;
   popup.txtScrollSpeed = scrollText;
-  SliderParts scroll = LevelSlider(*page, "sliderScroll", "imgSliderScroll", 230);
+  SliderParts scroll = LevelSlider(*page, "sliderScroll", "imgSliderScroll", 190);
   scroll.slider->object().transform.localPosition.x = 0;
   scroll.slider->object().GetComponent<engine::RectTransform>()->sizeDelta = {480, 44};
   scroll.slider->minValue = PopupSetting::kScrollMin;
@@ -88,74 +88,74 @@ void Content(PopupSetting& popup, Object& root) {
   scroll.slider->onValueChanged.AddListener(scroll.slider, [self](float) {
     if (self) self->OnUpdateScroll();
   });
-  CaptionButton(*page, "btnScrollDown", "-", {-345, 230}, {110, 100}, "button_blue", [self] {
+  CaptionButton(*page, "btnScrollDown", "-", {-345, 190}, {110, 100}, "button_blue", [self] {
     if (self) self->OnClickScrollStep(-1);
   }, 64);
-  CaptionButton(*page, "btnScrollUp", "+", {345, 230}, {110, 100}, "button_blue", [self] {
+  CaptionButton(*page, "btnScrollUp", "+", {345, 190}, {110, 100}, "button_blue", [self] {
     if (self) self->OnClickScrollStep(1);
   }, 64);
 
-  RowLabel(*page, "txtHaptic", "Haptics", 90);
-  popup.imgHaptic = Switch(*page, "imgHaptic", 90, [self] {
+  RowLabel(*page, "txtHaptic", "Haptics", 50);
+  popup.imgHaptic = Switch(*page, "imgHaptic", 50, [self] {
     if (self) self->OnClickHaptic();
   });
-  RowLabel(*page, "txtGun", "Show Gun", -50);
-  popup.imgGun = Switch(*page, "imgGun", -50, [self] {
+  RowLabel(*page, "txtGun", "Show Gun", -90);
+  popup.imgGun = Switch(*page, "imgGun", -90, [self] {
     if (self) self->OnClickGun();
   });
-  engine::Text* earlyLate = Label(*Element(*page, "txtEarlyLate", {-160, -190}, {540, 100}), "EARLY/LATE on PERFECT",
+  engine::Text* earlyLate = Label(*Element(*page, "txtEarlyLate", {-130, -230}, {540, 100}), "EARLY/LATE on PERFECT",
                                   40, pal::kCream);
   earlyLate->style.alignH = engine::TextAlignH::Left;
-  popup.imgEarlyLate = Switch(*page, "imgEarlyLate", -190, [self] {
+  popup.imgEarlyLate = Switch(*page, "imgEarlyLate", -230, [self] {
     if (self) self->OnClickEarlyLate();
   });
-  RowLabel(*page, "txtHitSound", "Hit sound", -330);
-  popup.imgHitSound = Switch(*page, "imgHitSound", -330, [self] {
+  RowLabel(*page, "txtHitSound", "Hit sound", -370);
+  popup.imgHitSound = Switch(*page, "imgHitSound", -370, [self] {
     if (self) self->OnClickHitSound();
   });
-  CaptionButton(*page, "btnControls", "Controls", {0, -520}, {560, 140}, "button_green", [self] {
+  CaptionButton(*page, "btnControls", "Controls", {0, -560}, {560, 140}, "button_green", [self] {
     if (self) self->OnClickControls();
   }, 60);
 
   // The controls page: a row a lane, two keys and two pad buttons each.
   Object* controls = Stretched(*box, "groupControls");
   popup.groupControls = controls;
-  Label(*Element(*controls, "txtKeysTitle", {-95, 620}, {300, 70}), "Keys", 48, pal::kGold);
-  Label(*Element(*controls, "txtPadTitle", {245, 620}, {300, 70}), "Pad", 48, pal::kGold);
+  Label(*Element(*controls, "txtKeysTitle", {-95, 580}, {300, 70}), "Keys", 48, pal::kGold);
+  Label(*Element(*controls, "txtPadTitle", {245, 580}, {300, 70}), "Pad", 48, pal::kGold);
   static constexpr const char* kLanes[4] = {"Left", "Down", "Up", "Right"};
   static constexpr float kSlotX[4] = {-175, -15, 165, 325};
   for (int lane = 0; lane < 4; ++lane) {
-    const float y = 500 - 150.0f * float(lane);
+    const float y = 460 - 150.0f * float(lane);
     engine::Text* name = Label(*Element(*controls, std::string("txtLane") + kLanes[lane], {-345, y}, {170, 100}),
                                kLanes[lane], 44, pal::kCream);
     name->style.alignH = engine::TextAlignH::Left;
     for (int which = 0; which < 2; ++which) {
       const int slot = lane * 2 + which;
       engine::Button* key = CaptionButton(*controls, "lsKeyButton" + std::to_string(slot), "D", {kSlotX[which], y},
-                                          {150, 110}, "button_blue", [self, slot] {
+                                          {PopupSetting::kBindingWidth, 110}, "button_blue", [self, slot] {
                                             if (self) self->OnClickBindKey(slot);
                                           }, 38);
       popup.lsKeyText[size_t(slot)] = key->object().GetComponentInChildren<engine::Text>();
       engine::Button* pad = CaptionButton(*controls, "lsPadButton" + std::to_string(slot), "X", {kSlotX[2 + which], y},
-                                          {150, 110}, "button_yellow", [self, slot] {
+                                          {PopupSetting::kBindingWidth, 110}, "button_yellow", [self, slot] {
                                             if (self) self->OnClickBindButton(slot);
                                           }, 38);
       popup.lsPadText[size_t(slot)] = pad->object().GetComponentInChildren<engine::Text>();
     }
   }
-  engine::Text* message = Label(*Element(*controls, "txtControlsMessage", {0, -150}, {820, 150}), "", 40, pal::kCream,
+  engine::Text* message = Label(*Element(*controls, "txtControlsMessage", {0, -190}, {820, 150}), "", 40, pal::kCream,
                                 false);
   message->style.wrap = true;
   popup.txtControlsMessage = message;
-  CaptionButton(*controls, "btnResetControls", "Reset to defaults", {0, -360}, {620, 130}, "button_grey", [self] {
+  CaptionButton(*controls, "btnResetControls", "Reset to defaults", {0, -400}, {620, 130}, "button_grey", [self] {
     if (self) self->OnClickResetBindings();
   }, 50);
-  CaptionButton(*controls, "btnControlsBack", "Back", {0, -520}, {560, 130}, "button_green", [self] {
+  CaptionButton(*controls, "btnControlsBack", "Back", {0, -560}, {560, 130}, "button_green", [self] {
     if (self) self->OnClickControlsBack();
   }, 56);
   controls->SetActive(false);
 
-  IconButton(*box, "Close", "icon_close", {400, 790}, {120, 120}, [self] {
+  IconButton(*box, "Close", "icon_close", {400, 710}, {120, 120}, [self] {
     if (self) self->Close();
   });
 }
