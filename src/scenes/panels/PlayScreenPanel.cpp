@@ -13,6 +13,7 @@
 #include "gameplay/PlayScreen.h"
 #include "scenes/PanelCatalogue.h"
 #include "scenes/gameplay/PlayField.h"
+#include "scenes/gameplay/WorldPoint.h"
 #include "scenes/panels/PanelBuild.h"
 
 namespace scenes::panels {
@@ -26,6 +27,10 @@ constexpr float kPartnerScale = 118;
 constexpr float kFeetY = -250;
 constexpr float kSideX = 292;
 constexpr float kTopY = 852;
+// The feedback under the rating picture (world y 3), in world y: it follows the world at any window shape.
+constexpr float kTimingWorldY = 2.33f;
+constexpr float kComboWorldY = 1.72f;
+constexpr float kComboCaptionWorldY = 1.25f;
 
 std::shared_ptr<engine::anim::AnimationLibrary> Characters() {
   // Loaded once and shared by every figure that shows a character.
@@ -141,14 +146,17 @@ void Content(PlayScreen& screen, Object& root) {
   engine::Text* timing = Label(*Element(*feedback, "txtTiming", {0, 448}, {420, 76}), "EARLY", 58, pal::kCyan);
   timing->style.outlineWidth = 4;
   screen.txtTiming = timing;
+  timing->object().AddComponent<WorldPoint>()->world = {0, kTimingWorldY};
   timing->object().SetActive(false);
   engine::Text* combo = Label(*Element(*feedback, "txtCombo", {0, 330}, {420, 140}), "0", 118, pal::kGold);
   combo->style.outlineWidth = 6;
   screen.txtCombo = combo;
+  combo->object().AddComponent<WorldPoint>()->world = {0, kComboWorldY};
   combo->object().SetActive(false);
   engine::Text* caption = Label(*Element(*feedback, "txtComboCaption", {0, 240}, {320, 56}), "COMBO", 44, pal::kCream);
   caption->style.outlineWidth = 3;
   screen.txtComboCaption = caption;
+  caption->object().AddComponent<WorldPoint>()->world = {0, kComboCaptionWorldY};
   caption->object().SetActive(false);
 
   // How to play, low on the stage (clear of the countdown pictures) during the first song's countdown.
