@@ -23,6 +23,7 @@
 #include "engine/platform/Haptics.h"
 #include "engine/render/Sprite.h"
 #include "engine/tween/Tween.h"
+#include "gameplay/GameplayController.h"
 #include "gameplay/ObjectPerfect.h"
 #include "screens/PopupPause.h"
 #include "screens/PopupStart.h"
@@ -402,8 +403,8 @@ float PlayScreen::PerfectFraction() const { return float(perfectCount) / float(s
 
 void PlayScreen::ButtonPause() {
   AudioAssistant::Shot(TYPE_SOUND::TOUCH);
-  if (AudioAssistant* audio = AudioAssistant::instance()) audio->PauseGame();
-  Context::isPlaying = false;
+  // The chart clock and the music stop together.
+  GameplayController::PauseGameTiming();
   PopupPause::Show();
   if (EventGlobalManager* events = EventGlobalManager::Instance()) events->OnActiveTarget.Dispatch(false);
 }
