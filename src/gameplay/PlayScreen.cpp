@@ -23,6 +23,7 @@
 #include "engine/platform/Haptics.h"
 #include "engine/render/Sprite.h"
 #include "engine/tween/Tween.h"
+#include "gameplay/GameplayController.h"
 #include "gameplay/ObjectPerfect.h"
 #include "screens/PopupPause.h"
 #include "screens/PopupStart.h"
@@ -431,7 +432,7 @@ void PlayScreen::ShowStats(PlayStats::Rating rating) {
     stats.AddTimingError(hitErrorMs_);
     if (rating == PlayStats::Rating::Good || (data && data->EarlyLatePerfect)) ShowTiming(hitErrorMs_);
   }
-  if (hit && data && data->HitSound) AudioAssistant::HitSound(AudioAssistant::PressMixerFrame());
+  if (hit && data && data->HitSound) AudioAssistant::HitSound(AudioAssistant::PressOutputFrame());
   hasHitError_ = false;
   ShowCombo(!hit, before);
   if (engine::Text* t = txtAccuracy.get()) t->text = PlayStats::AccuracyText(stats.Accuracy());
@@ -538,8 +539,8 @@ float PlayScreen::PerfectFraction() const { return float(perfectCount) / float(s
 
 void PlayScreen::ButtonPause() {
   AudioAssistant::Shot(TYPE_SOUND::TOUCH);
-  if (AudioAssistant* audio = AudioAssistant::instance()) audio->PauseGame();
-  Context::isPlaying = false;
+  // The chart clock and the music stop together.
+  GameplayController::PauseGameTiming();
   PopupPause::Show();
   if (EventGlobalManager* events = EventGlobalManager::Instance()) events->OnActiveTarget.Dispatch(false);
 }

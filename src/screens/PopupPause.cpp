@@ -4,6 +4,7 @@
 #include "core/Context.h"
 #include "core/EventGlobalManager.h"
 #include "engine/object/Time.h"
+#include "gameplay/GameplayController.h"
 #include "gameplay/PlayScreen.h"
 #include "screens/ScreenLinks.h"
 #include "ui/GUIManager.h"
@@ -24,8 +25,8 @@ void PopupPause::Close() {
 
 void PopupPause::ButtonResume() {
   AudioAssistant::Shot(TYPE_SOUND::TOUCH);
-  if (AudioAssistant* audio = AudioAssistant::instance()) audio->ResumeGame();
-  Context::isPlaying = true;
+  // The chart clock and the music go on together.
+  GameplayController::ResumeGameTiming();
   Close();
   if (EventGlobalManager* events = EventGlobalManager::Instance()) events->OnActiveTarget.Dispatch(true);
 }

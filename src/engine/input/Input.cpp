@@ -1,7 +1,13 @@
 #include "engine/input/Input.h"
 
+#include <SDL_syswm.h>
+
 #include <algorithm>
+#include <ctime>
 #include <string>
+
+#include "engine/input/InputTime.h"
+#include "engine/object/Time.h"
 
 #include "engine/object/Log.h"
 #include "engine/render/Renderer.h"
@@ -40,6 +46,8 @@ Input::Input(bool useSdl) : useSdl_(useSdl) {
     if (SDL_InitSubSystem(SDL_INIT_EVENTS) != 0) {
       log::Error(std::string("[Input] cannot read input events: ") + SDL_GetError());
     }
+    // The X server's event times come with the raw events.
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
     // Without controllers the keyboard, mouse and touches still work.
     gamepads_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
     if (!gamepads_) log::Warning(std::string("[Input] game controllers unavailable: ") + SDL_GetError());
@@ -97,22 +105,64 @@ void Input::InjectKey(SDL_Keycode key, bool down) {
   queue_.push_back(e);
 }
 
-void Input::InjectLane(int lane, bool down) {
+void Input::InjectLane(int lane, bool down, double time) {
   InputEvent e;
   e.type = down ? InputEvent::Type::LaneDown : InputEvent::Type::LaneUp;
   e.lane = lane;
   e.pointerId = kScriptLanePointer - lane;
+  e.time = time;
   queue_.push_back(e);
 }
 
 void Input::PollEvents() {
   if (!useSdl_) return;
+  pollRealTime_ = Time::unscaledTime;
+  pollCounter_ = SDL_GetPerformanceCounter();
+  pollTicks_ = SDL_GetTicks();
   SDL_Event e;
   while (SDL_PollEvent(&e)) Translate(e);
 }
 
+double Input::EventTime(const SDL_Event& e) const {
+  const double frequency = double(SDL_GetPerformanceFrequency());
+  // How long before the poll it happened, in seconds, never negative and never more than a second.
+  double age = 0;
+  if (pendingXTimeSet_) {
+    // The X server stamps events with its CLOCK_MONOTONIC in ms; SDL's performance counter on Linux is the
+    // same clock. Another clock (a remote server) shows as an age beyond a second and is not used.
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    const uint32_t nowMs = uint32_t(int64_t(now.tv_sec) * 1000 + now.tv_nsec / 1000000);
+    const uint32_t ageMs = nowMs - pendingXTime_;
+    const double sincePoll = double(SDL_GetPerformanceCounter() - pollCounter_) / frequency;
+    // The server's ms are whole: the event lies half a ms after its stamp on average.
+    if (ageMs < 1000) age = std::max(0.0, double(ageMs) / 1000.0 - 0.0005 - sincePoll);
+  } else {
+    const uint32_t ageMs = pollTicks_ - e.common.timestamp;
+    if (ageMs < 1000) age = double(ageMs) / 1000.0;
+  }
+  return pollRealTime_ - age;
+}
+
 void Input::Translate(const SDL_Event& e) {
   InputEvent out;
+  if (e.type == SDL_SYSWMEVENT) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    const SDL_SysWMmsg* msg = e.syswm.msg;
+    if (msg && msg->subsystem == SDL_SYSWM_X11) {
+      const XEvent& x = msg->msg.x11.event;
+      switch (x.type) {
+        case KeyPress: case KeyRelease: pendingXTime_ = uint32_t(x.xkey.time), pendingXTimeSet_ = true; break;
+        case ButtonPress: case ButtonRelease: pendingXTime_ = uint32_t(x.xbutton.time), pendingXTimeSet_ = true; break;
+        default: break;
+      }
+    }
+#endif
+    return;
+  }
+  out.time = EventTime(e);
+  // An X time belongs to the one SDL event that follows its raw event.
+  pendingXTimeSet_ = false;
   switch (e.type) {
     case SDL_QUIT:
       if (Engine* engine = Engine::TryCurrent()) engine->RequestQuit();
@@ -212,14 +262,28 @@ void Input::Translate(const SDL_Event& e) {
 void Input::DispatchInput() {
   down_.clear();
   up_.clear();
-  // Handlers may inject more events; those wait for the next frame.
-  delivering_.swap(queue_);
+  // Handlers may inject more events; those wait for the next frame. So do events whose time has not come.
+  const double now = Time::unscaledTime;
+  delivering_.clear();
+  size_t kept = 0;
+  for (InputEvent& e : queue_) {
+    if (e.time > now + 1e-9) {
+      queue_[kept++] = e;
+      continue;
+    }
+    if (e.time < 0) e.time = now;
+    delivering_.push_back(e);
+  }
+  queue_.resize(kept);
+  std::stable_sort(delivering_.begin(), delivering_.end(),
+                   [](const InputEvent& a, const InputEvent& b) { return a.time < b.time; });
   for (const InputEvent& e : delivering_) Deliver(e);
   delivering_.clear();
 }
 
 void Input::Deliver(const InputEvent& e) {
   using T = InputEvent::Type;
+  const InputTime::Scope at(e.time);
   switch (e.type) {
     case T::PointerDown:
     case T::PointerMove:

@@ -7,6 +7,13 @@
 // mouse events from touches (and touches from the mouse) are turned off, so a finger never counts twice.
 //
 // Lanes 0..3 (Left, Down, Up, Right): keys D F J K and the arrow keys; gamepad X A Y B and the d-pad.
+//
+// Every event carries its own time (seconds on the Time::unscaledTime axis), which InputTime::Current()
+// gives its handlers. From SDL: on X11 the X server's own event time (taken when the server got the input,
+// 1 ms resolution, through SDL's window-manager events), elsewhere SDL's event timestamp (1 ms, taken when
+// SDL queued the event; on Android that is as the system hands the touch over); either is mapped onto the
+// frame clock through SDL_GetPerformanceCounter read at the poll. An event without a time (injected) counts
+// at the frame that delivers it; an injected event with a later time waits for the frame that reaches it.
 
 #include <SDL.h>
 
@@ -31,6 +38,8 @@ struct InputEvent {
   SDL_Keycode key = SDLK_UNKNOWN;
   int lane = -1;
   int button = -1;  // ButtonDown/ButtonUp: the gamepad button
+  // When it happened (Time::unscaledTime axis); negative: at the frame that delivers it.
+  double time = -1;
 };
 
 class Input : public EngineSystem {
@@ -47,8 +56,8 @@ class Input : public EngineSystem {
   // Queues an event for the next input dispatch (the scripted source).
   void Inject(const InputEvent& event);
   void InjectKey(SDL_Keycode key, bool down);
-  // A lane pressed or released by a script (its own pointer id per lane).
-  void InjectLane(int lane, bool down);
+  // A lane pressed or released by a script (its own pointer id per lane); `time` as InputEvent::time.
+  void InjectLane(int lane, bool down, double time = -1);
 
   void PollEvents() override;
   void DispatchInput() override;
@@ -97,6 +106,8 @@ class Input : public EngineSystem {
  private:
   void Translate(const SDL_Event& e);
   void Deliver(const InputEvent& e);
+  // The frame-clock time of an SDL event, from the X server's time where there is one.
+  [[nodiscard]] double EventTime(const SDL_Event& e) const;
 
   bool useSdl_;
   bool gamepads_ = false;
@@ -110,6 +121,13 @@ class Input : public EngineSystem {
   LaneKeyMap laneMap_;
   Device lastDevice_ = Device::Pointer;
   std::function<void(SDL_Keycode, int)> capture_;
+  // At the poll: the frame clock and the performance counter, to map event times onto the frame clock.
+  double pollRealTime_ = 0;
+  uint64_t pollCounter_ = 0;
+  uint32_t pollTicks_ = 0;
+  // The X server time of the last window-system event (0 when none is waiting to be paired).
+  uint32_t pendingXTime_ = 0;
+  bool pendingXTimeSet_ = false;
 };
 
 }  // namespace engine
