@@ -38,8 +38,9 @@ void PlaySkeleton(const engine::Handle<engine::anim::SkeletonAnimation>& ske, co
   if (auto* s = ske.get()) s->SetAnimation(0, name, loop);
 }
 
+// Found, never made: a controller on its own (tests, tools) plays with the defaults.
 const GameData* SavedData() {
-  GameManager* manager = GameManager::Instance();
+  const GameManager* manager = engine::FindObjectOfType<GameManager>(true);
   return manager && manager->Data ? manager->Data.get() : nullptr;
 }
 

@@ -1,6 +1,7 @@
 #include "gameplay/PlayScreen.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "audio/AudioAssistant.h"
@@ -430,7 +431,9 @@ void PlayScreen::ShowStats(PlayStats::Rating rating) {
   const GameData* data = Data();
   if (hit && hasHitError_) {
     stats.AddTimingError(hitErrorMs_);
-    if (rating == PlayStats::Rating::Good || (data && data->EarlyLatePerfect)) ShowTiming(hitErrorMs_);
+    // A press on the very sample of its note (autoplay) is neither.
+    const bool timed = std::fabs(hitErrorMs_) >= kTimingMarkerMinMs;
+    if (timed && (rating == PlayStats::Rating::Good || (data && data->EarlyLatePerfect))) ShowTiming(hitErrorMs_);
   }
   if (hit && data && data->HitSound) AudioAssistant::HitSound(AudioAssistant::PressOutputFrame());
   hasHitError_ = false;

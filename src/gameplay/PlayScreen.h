@@ -100,6 +100,8 @@ class PlayScreen : public UIPanel, public IPlayField {
   static constexpr float kComboPunchSeconds = 0.18f;
   static constexpr float kComboBreakSeconds = 0.5f;
   static constexpr float kTimingShowSeconds = 0.45f;
+  // Below this error (ms) a hit shows neither EARLY nor LATE.
+  static constexpr float kTimingMarkerMinMs = 0.5f;
   // The combo counter shows from this many hits in a row.
   static constexpr int32_t kComboShownFrom = 2;
   // The how-to card stays through the countdown and this long into the song.
