@@ -161,7 +161,8 @@ void Content(PlayScreen& screen, Object& root) {
 
   // How to play, low on the stage (clear of the countdown pictures) during the first song's countdown.
   Object* howTo = Element(root, "groupHowTo", {0, -330}, {940, 400});
-  Sliced(*howTo, "panel_dark");
+  // Shown over the play field: it must never take a touch meant for the lanes.
+  Sliced(*howTo, "panel_dark")->raycastTarget = false;
   Label(*Element(*howTo, "txtHowToTitle", {0, 130}, {860, 80}), "HOW TO PLAY", 60, pal::kGold);
   engine::Text* howText = Label(*Element(*howTo, "txtHowTo", {0, -40}, {860, 240}), "", 42, pal::kCream, false);
   howText->style.wrap = true;

@@ -86,9 +86,10 @@ void Content(WinScreen& screen, Object& root) {
   screen.btnRetry = CaptionButton(root, "btnRetry", "Retry", {0, -610}, {380, 140}, "button_green",
                                   call(&WinScreen::ButtonRetry), 60);
   engine::Button* next = CaptionButton(root, "btnNext", "Next Week", {200, -610}, {380, 140}, "button_blue",
-                                       call(&WinScreen::ButtonNext), 56);
+                                       call(&WinScreen::ButtonNext), 52);
   screen.btnNext = &next->object();
-  Object* lock = Element(next->object(), "imgNextLocked", {150, 0}, {84, 84});
+  // A badge on the button's corner, clear of its caption.
+  Object* lock = Element(next->object(), "imgNextLocked", {170, 50}, {76, 76});
   Picture(*lock, "icon_lock")->raycastTarget = false;
   screen.imgNextLocked = lock;
 

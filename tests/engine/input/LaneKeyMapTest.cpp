@@ -126,4 +126,20 @@ TEST(LaneKeyMapInput, TheInputSystemPressesLanesWithTheMapItIsGivenAndCapturesAB
   EXPECT_EQ(pauses, 0) << "the captured Escape pauses nothing";
   EXPECT_EQ(lanes.back(), (std::pair<int, bool>{1, true})) << "the capture took one press only";
   EXPECT_FALSE(input.capturing());
+
+  // A pad button rebound to a lane presses it; the one it replaced presses nothing.
+  LaneKeyMap pad;
+  ASSERT_FALSE(pad.BindButton(2, 0, SDL_CONTROLLER_BUTTON_LEFTSHOULDER));
+  input.SetLaneMap(pad);
+  lanes.clear();
+  for (int button : {int(SDL_CONTROLLER_BUTTON_Y), int(SDL_CONTROLLER_BUTTON_LEFTSHOULDER)}) {
+    engine::InputEvent e;
+    e.type = engine::InputEvent::Type::ButtonDown;
+    e.button = button;
+    e.pointerId = engine::Input::kGamepadLanePointer - button;
+    input.Inject(e);
+  }
+  input.DispatchInput();
+  EXPECT_EQ(lanes, (std::vector<std::pair<int, bool>>{{2, true}}));
+  EXPECT_EQ(input.lastDevice(), engine::Input::Device::Gamepad);
 }
