@@ -11,6 +11,7 @@
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/input/Input.h"
+#include "content/MusicNotes.h"
 #include "gameplay/Autoplay.h"
 #include "gameplay/GameplayFixture.h"
 
@@ -284,4 +285,24 @@ TEST_F(TimedGame, TheOffsetShiftsJudgementByItsAmount) {
     EXPECT_NEAR(judged[0].errorMs, -float(c.offsetMs), 0.05f);
     EventGlobalManager::Instance()->OnEndPlay.Dispatch(false);
   }
+}
+
+TEST_F(TimedGame, AHoldsTailCrossesTheLineForAsLongAsItsMusicSoundsIt) {
+  const std::vector<content::MusicNote> music = content::MusicNotesOf(TimingChart());
+  StartAt(kDt);
+  int holds = 0;
+  ASSERT_TRUE(RunUntilAt(kDt, [&] { return controller->ChartTime() > 4.0; }, 6));
+  for (const auto& h : controller->lsObjectMoveAll) {
+    const ObjectMove* n = h.get();
+    if (!n || !n->isBonusScore) continue;
+    // The music note that sounds as this one reaches the line, in its lane.
+    const double inMusic = n->ArrivalTime() - content::MusicDelaySeconds(TimingChart());
+    const auto it = std::find_if(music.begin(), music.end(), [&](const content::MusicNote& m) {
+      return m.lane == n->type && std::fabs(m.musicSeconds - inMusic) < 1e-4;
+    });
+    ASSERT_NE(it, music.end());
+    EXPECT_NEAR(n->HoldEndTime() - n->ArrivalTime(), it->holdSeconds, 1e-5);
+    ++holds;
+  }
+  EXPECT_GE(holds, 3);
 }
