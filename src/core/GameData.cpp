@@ -256,6 +256,7 @@ std::string GameData::ToJson() const {
   ojson indexes = ojson::object();
   for (const auto& [type, id] : AndroidPNIndexes) indexes[std::string(ToString(type))] = id;
   j["AndroidPNIndexes"] = indexes;
+  j["Offset"] = Offset;
   return j.dump();
 }
 
@@ -302,6 +303,7 @@ std::optional<GameData> GameData::FromJson(const std::string& text, std::string&
   r.Bool("RequestedPN", d.RequestedPN);
   r.Bool("EnablePN", d.EnablePN);
   r.Indexes("AndroidPNIndexes", d.AndroidPNIndexes);
+  r.Int("Offset", d.Offset, -300, 300);
   return d;
 }
 

@@ -46,6 +46,8 @@ class GameData {
   bool RequestedPN = false;
   bool EnablePN = false;
   std::map<PushNotificationType, int32_t> AndroidPNIndexes;
+  // The player's audio offset in ms, -300 … 300: positive when the sound reaches the player late.
+  int32_t Offset = 0;
 
   // The twelve score and grade lists in the order new songs are appended to them.
   [[nodiscard]] std::vector<std::vector<int32_t>*> ScoreAndGradeLists();

@@ -10,6 +10,7 @@
 #include "content/NoteTiming.h"
 #include "core/Context.h"
 #include "core/EventGlobalManager.h"
+#include "core/GameManager.h"
 #include "core/SimplePool.h"
 #include "engine/anim/ParticleSystem.h"
 #include "engine/anim/SkeletonAnimation.h"
@@ -94,6 +95,7 @@ void GameplayController::OnPlay() {
   chartClock_.SetRunning(false);
 
   indexSong = 0;
+  if (GameManager* manager = GameManager::Instance(); manager && manager->Data) SetOffsetMs(manager->Data->Offset);
   ConfigManager* config = ConfigManager::Instance();
   if (Context::modePlay == MODE_PLAY::ENDLESS_MODE) {
     Context::selectedDiff = Difficult::EASY;

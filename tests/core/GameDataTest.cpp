@@ -56,7 +56,8 @@ TEST(GameData, JsonMembersComeInFieldOrderWithIsoDatesAndNamedReminderTypes) {
       "ListScoreFreeEasy", "ListScoreFreeNormal", "ListScoreFreeHard", "EndlessScore", "ListPerfectStoryEasy",
       "ListPerfectStoryNormal", "ListPerfectStoryHard", "ListPerfectFreeEasy", "ListPerfectFreeNormal",
       "ListPerfectFreeHard", "TimeLuckyWheel", "LifeCount", "DailyRewardCount", "TimeClaimDailyReward", "Music",
-      "Sound", "Haptic", "ShowGun", "PlayCount", "IsShowRate", "RequestedPN", "EnablePN", "AndroidPNIndexes"};
+      "Sound", "Haptic", "ShowGun", "PlayCount", "IsShowRate", "RequestedPN", "EnablePN", "AndroidPNIndexes",
+      "Offset"};
   EXPECT_EQ(names, expected);
   EXPECT_EQ(j["TimeLuckyWheel"], "2026-12-21T20:00:00");
   EXPECT_EQ(j["TimeClaimDailyReward"], "2026-12-20T08:30:15.125");

@@ -46,6 +46,7 @@ class TimedGame : public GameplayTest {
   engine::NullAudioDevice device;
   engine::Input input{false};
   AudioAssistant* assistant = nullptr;
+  GameManager* game = nullptr;
   std::vector<NoteJudgement> judged;
 
   TimedGame() : GameplayTest(TimingCatalogue()), loadInlineBefore(engine::AudioClip::loadInline()) {
@@ -53,7 +54,7 @@ class TimedGame : public GameplayTest {
     engine::AudioClip::SetLoadInline(true);
     engine.AddSystem(&input);
     engine.AddSystem(&device);
-    GameManager* game = engine::Object::Create("GameManager")->AddComponent<GameManager>();
+    game = engine::Object::Create("GameManager")->AddComponent<GameManager>();
     game->SetEnabled(false);
     game->Data = std::make_unique<GameData>();
     {
@@ -268,7 +269,7 @@ TEST_F(TimedGame, TheOffsetShiftsJudgementByItsAmount) {
   for (const Case& c : cases) {
     SCOPED_TRACE("offset " + std::to_string(c.offsetMs));
     judged.clear();
-    controller->SetOffsetMs(c.offsetMs);
+    game->Data->Offset = c.offsetMs;  // the saved setting, read as the game starts
     StartAt(kDt);
     ASSERT_TRUE(RunUntilAt(kDt, [&] { return FirstOf(0) != nullptr && controller->MusicTime(); }, 3));
     ObjectMove* n = FirstOf(0);
@@ -283,6 +284,7 @@ TEST_F(TimedGame, TheOffsetShiftsJudgementByItsAmount) {
     ASSERT_EQ(judged.size(), 1u);
     // A positive offset says the sound reaches the player late: a press on the sound is that much early.
     EXPECT_NEAR(judged[0].errorMs, -float(c.offsetMs), 0.05f);
+    EXPECT_EQ(controller->offsetMs(), c.offsetMs);
     EventGlobalManager::Instance()->OnEndPlay.Dispatch(false);
   }
 }
