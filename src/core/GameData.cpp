@@ -297,6 +297,7 @@ std::string GameData::ToJson() const {
   ojson indexes = ojson::object();
   for (const auto& [type, id] : AndroidPNIndexes) indexes[std::string(ToString(type))] = id;
   j["AndroidPNIndexes"] = indexes;
+  j["Offset"] = Offset;
   j["ListComboStoryEasy"] = ListComboStoryEasy;
   j["ListComboStoryNormal"] = ListComboStoryNormal;
   j["ListComboStoryHard"] = ListComboStoryHard;
@@ -361,6 +362,7 @@ std::optional<GameData> GameData::FromJson(const std::string& text, std::string&
   r.Bool("RequestedPN", d.RequestedPN);
   r.Bool("EnablePN", d.EnablePN);
   r.Indexes("AndroidPNIndexes", d.AndroidPNIndexes);
+  r.Int("Offset", d.Offset, -300, 300);
   r.Ints("ListComboStoryEasy", d.ListComboStoryEasy, 0, kMax);
   r.Ints("ListComboStoryNormal", d.ListComboStoryNormal, 0, kMax);
   r.Ints("ListComboStoryHard", d.ListComboStoryHard, 0, kMax);

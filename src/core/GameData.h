@@ -46,6 +46,8 @@ class GameData {
   bool RequestedPN = false;
   bool EnablePN = false;
   std::map<PushNotificationType, int32_t> AndroidPNIndexes;
+  // The player's audio offset in ms, -300 … 300: positive when the sound reaches the player late.
+  int32_t Offset = 0;
   // Members added after the first release, at the end; a record without them loads with these defaults.
   // Best longest combo and best accuracy (hundredths of a percent, 0-10000) by mode and difficulty, at the
   // entry the best score uses; padded to the catalogue with zeros like the score lists (an older record has

@@ -101,6 +101,7 @@ void GameplayController::OnPlay() {
   chartClock_.SetRunning(false);
 
   indexSong = 0;
+  if (GameManager* manager = GameManager::Instance(); manager && manager->Data) SetOffsetMs(manager->Data->Offset);
   ConfigManager* config = ConfigManager::Instance();
   if (Context::modePlay == MODE_PLAY::ENDLESS_MODE) {
     Context::selectedDiff = Difficult::EASY;

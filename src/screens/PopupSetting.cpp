@@ -5,16 +5,21 @@
 #include <cstdio>
 
 #include "audio/AudioAssistant.h"
-#include "core/LaneBindings.h"
-#include "engine/canvas/Text.h"
-#include "engine/input/Input.h"
-#include "engine/object/Object.h"
+#include "audio/Calibration.h"
 #include "core/Database.h"
 #include "core/EventGlobalManager.h"
 #include "core/GameManager.h"
+#include "core/LaneBindings.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/canvas/Button.h"
 #include "engine/canvas/Image.h"
 #include "engine/canvas/RectTransform.h"
 #include "engine/canvas/Slider.h"
+#include "engine/canvas/Text.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputTime.h"
+#include "engine/object/Object.h"
+#include "engine/object/Time.h"
 #include "services/AnalyticManager.h"
 #include "ui/GUIManager.h"
 
@@ -59,8 +64,15 @@ void PopupSetting::Init() {
   ShowScroll(data->ScrollSpeed);
   ShowSwitch(imgEarlyLate.get(), sprHaptic, data->EarlyLatePerfect);
   ShowSwitch(imgHitSound.get(), sprHaptic, data->HitSound);
-  if (engine::Object* o = groupMain.get()) o->SetActive(true);
+  if (engine::Object* o = groupSettings.get()) o->SetActive(true);
   if (engine::Object* o = groupControls.get()) o->SetActive(false);
+  if (engine::Text* t = txtOffset.get()) t->text = OffsetText(data->Offset);
+}
+
+std::string PopupSetting::OffsetText(int offsetMs) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%+d ms", offsetMs);
+  return text;
 }
 
 void PopupSetting::OnUpdateMusic() {
@@ -176,8 +188,9 @@ engine::LaneKeyMap CurrentMap() {
 
 void PopupSetting::OnClickControls() {
   AudioAssistant::Shot(TYPE_SOUND::TOUCH);
-  if (engine::Object* o = groupMain.get()) o->SetActive(false);
+  if (engine::Object* o = groupSettings.get()) o->SetActive(false);
   if (engine::Object* o = groupControls.get()) o->SetActive(true);
+  if (engine::Text* t = txtTitle.get()) t->text = "Controls";
   ShowBindings();
   SetMessage("Tap a key or pad button, then press the new one.");
 }
@@ -186,13 +199,8 @@ void PopupSetting::OnClickControlsBack() {
   AudioAssistant::Shot(TYPE_SOUND::TOUCH);
   if (engine::Input* input = engine::Input::Current()) input->CancelCapture();
   if (engine::Object* o = groupControls.get()) o->SetActive(false);
-  if (engine::Object* o = groupMain.get()) o->SetActive(true);
-}
-
-void PopupSetting::OnDisappear() {
-  // A popup closed while waiting for a press must not take the next key pressed in the game.
-  if (engine::Input* input = engine::Input::Current()) input->CancelCapture();
-  UIPanel::OnDisappear();
+  if (engine::Object* o = groupSettings.get()) o->SetActive(true);
+  if (engine::Text* t = txtTitle.get()) t->text = "Settings";
 }
 
 float PopupSetting::CaptionSize(const std::string& caption, float width, float largest) {
@@ -291,4 +299,95 @@ void PopupSetting::OnClickResetBindings() {
   if (!data) return;
   LaneBindings::Store(*data, engine::LaneKeyMap{});
   Bound("Keys and buttons are back to the defaults.");
+}
+
+// [Calibration]
+
+void PopupSetting::OnClickCalibrate() {
+  AudioAssistant::Shot(TYPE_SOUND::TOUCH);
+  if (engine::Object* g = groupSettings.get()) g->SetActive(false);
+  if (engine::Object* g = groupCalibration.get()) g->SetActive(true);
+  taps_.clear();
+  measured_.reset();
+  calibrating_ = true;
+  if (engine::Text* t = txtTitle.get()) t->text = "Calibrate";
+  if (engine::Text* t = txtCalibration.get()) t->text = "Tap along to the beat";
+  if (engine::Text* t = txtTaps.get()) t->text = "Taps: 0";
+  if (engine::Button* b = btnSaveOffset.get()) b->interactable = false;
+  // The menu music would hide the click.
+  if (AudioAssistant* audio = AudioAssistant::instance()) audio->Pause();
+  if (engine::AudioSource* source = beatSource.get()) {
+    const GameData* data = Data();
+    source->SetVolume(data ? std::max(data->Sound, 0.5f) : 1.f);
+    source->SetClip(audio::CalibrationBeat());
+    source->Play();
+  }
+}
+
+void PopupSetting::OnTapCalibration() {
+  engine::AudioSource* source = beatSource.get();
+  if (!calibrating_ || !source) return;
+  const engine::AudioSource::Heard heard = source->heard();
+  if (!heard.advancing) return;
+  // Where the click track was in the player's ears when the finger came down.
+  const double at = heard.seconds - (engine::Time::unscaledTime - engine::InputTime::Current());
+  if (at < audio::kCalibrationFirstBeatSeconds - audio::kCalibrationBeatSeconds / 2) return;
+  taps_.push_back(at);
+  if (engine::Text* t = txtTaps.get()) t->text = "Taps: " + std::to_string(taps_.size());
+}
+
+void PopupSetting::Update() {
+  if (!calibrating_) return;
+  engine::AudioSource* source = beatSource.get();
+  if (!source || !source->isPlaying()) {
+    FinishCalibration();
+    return;
+  }
+  const double pos = source->heard().seconds - audio::kCalibrationFirstBeatSeconds;
+  const double since = pos < 0 ? 1.0 : std::fmod(pos, audio::kCalibrationBeatSeconds);
+  if (engine::Image* beat = imgBeat.get()) {
+    const float glow = float(std::exp(-since * 7.0));
+    beat->color.a = 0.25f + 0.75f * glow;
+    beat->object().transform.localScale = {0.8f + 0.35f * glow, 0.8f + 0.35f * glow, 1};
+  }
+}
+
+void PopupSetting::FinishCalibration() {
+  StopCalibration();
+  measured_ = audio::CalibrationOffsetMs(taps_);
+  if (engine::Text* t = txtCalibration.get()) {
+    t->text = measured_ ? "Offset: " + OffsetText(*measured_) : "Too few taps: try again";
+  }
+  if (engine::Button* b = btnSaveOffset.get()) b->interactable = measured_.has_value();
+}
+
+void PopupSetting::StopCalibration() {
+  if (!calibrating_) return;
+  calibrating_ = false;
+  if (engine::AudioSource* source = beatSource.get()) source->Stop();
+  if (AudioAssistant* audio = AudioAssistant::instance()) audio->PlayAgain();
+}
+
+void PopupSetting::OnClickSaveOffset() {
+  AudioAssistant::Shot(TYPE_SOUND::TOUCH);
+  GameData* data = Data();
+  if (!data || !measured_) return;
+  data->Offset = *measured_;
+  Database::SaveData();
+  OnClickCloseCalibration();
+}
+
+void PopupSetting::OnClickCloseCalibration() {
+  StopCalibration();
+  if (engine::Object* g = groupCalibration.get()) g->SetActive(false);
+  if (engine::Object* g = groupSettings.get()) g->SetActive(true);
+  if (engine::Text* t = txtTitle.get()) t->text = "Settings";
+  Init();
+}
+
+void PopupSetting::OnDisable() {
+  StopCalibration();
+  // A popup closed while waiting for a press must not take the next key pressed in the game.
+  if (engine::Input* input = engine::Input::Current()) input->CancelCapture();
+  UIPanel::OnDisable();
 }

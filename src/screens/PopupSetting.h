@@ -1,15 +1,20 @@
 #pragma once
 // PopupSetting: music and sound levels, haptics on or off, the gun option, the scroll speed, EARLY / LATE on
-// PERFECT hits, the hit sound, and a controls page where each lane's keys and gamepad buttons are bound.
-// Every change is saved at once.
+// PERFECT hits, the hit sound and the audio offset. Every change is saved at once. Its calibration view plays
+// a steady click for about 10 s while the player taps along, shows the median offset of the taps and saves it
+// on request; its controls view binds each lane's keys and gamepad buttons.
 
 #include <array>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/object/Handle.h"
 #include "ui/UIPanel.h"
 
 namespace engine {
+class AudioSource;
+class Button;
 class Image;
 class Object;
 class Slider;
@@ -28,6 +33,20 @@ class PopupSetting : public UIPanel {
   std::array<std::string, 2> sprHaptic{"toggle_off", "toggle_on"};
   engine::Handle<engine::Image> imgGun;
   std::array<std::string, 2> sprGun{"toggle_off", "toggle_on"};
+  // "Settings", or "Calibrate" in the calibration view.
+  engine::Handle<engine::Text> txtTitle;
+  // The saved offset, "+12 ms".
+  engine::Handle<engine::Text> txtOffset;
+  // The settings rows, and the calibration view shown in their place.
+  engine::Handle<engine::Object> groupSettings;
+  engine::Handle<engine::Object> groupCalibration;
+  engine::Handle<engine::Text> txtCalibration;
+  engine::Handle<engine::Text> txtTaps;
+  // Flashes on every click.
+  engine::Handle<engine::Image> imgBeat;
+  engine::Handle<engine::Button> btnSaveOffset;
+  // Plays the click track.
+  engine::Handle<engine::AudioSource> beatSource;
 
   engine::Handle<engine::Slider> sliderScroll;
   engine::Handle<engine::Image> imgSliderScroll;
@@ -35,8 +54,7 @@ class PopupSetting : public UIPanel {
   engine::Handle<engine::Text> txtScrollSpeed;
   engine::Handle<engine::Image> imgEarlyLate;
   engine::Handle<engine::Image> imgHitSound;
-  // The settings page and the controls page; one shows at a time.
-  engine::Handle<engine::Object> groupMain;
+  // The controls view, shown in the settings rows' place like the calibration view.
   engine::Handle<engine::Object> groupControls;
   // The captions of the binding buttons: lane by lane, two a lane (Left 0-1, Down 2-3, Up 4-5, Right 6-7).
   std::array<engine::Handle<engine::Text>, 8> lsKeyText{};
@@ -82,12 +100,28 @@ class PopupSetting : public UIPanel {
   // The caption size at which `caption` fits `width` canvas units, at most `largest`.
   [[nodiscard]] static float CaptionSize(const std::string& caption, float width, float largest);
 
+  // Calibration: opens the view and starts the click; a tap (timed by engine::InputTime) on the tap area;
+  // saves the measured offset; back to the settings.
+  void OnClickCalibrate();
+  void OnTapCalibration();
+  void OnClickSaveOffset();
+  void OnClickCloseCalibration();
+  [[nodiscard]] bool calibrating() const { return calibrating_; }
+  [[nodiscard]] std::optional<int> measuredOffsetMs() const { return measured_; }
+  [[nodiscard]] static std::string OffsetText(int offsetMs);
+
  protected:
-  void OnDisappear() override;
+  void Update() override;
+  void OnDisable() override;
 
  private:
   void ShowScroll(float speed);
   void ShowBindings();
   void SetMessage(const std::string& text);
   void Bound(const std::string& what);
+  void FinishCalibration();
+  void StopCalibration();
+  bool calibrating_ = false;
+  std::vector<double> taps_;  // seconds into the click track
+  std::optional<int> measured_;
 };

@@ -369,8 +369,11 @@ TEST_F(AssistantTest, TheHitSoundStartsOnTheOutputFrameOfThePressAtTheSoundLevel
     EXPECT_EQ(frame - mixed, std::llround(c.pressAfterFrameSeconds * AudioClip::kSampleRate));
     const auto [at, value] = firstSound();
     EXPECT_EQ(at, int(frame - mixed)) << "the click's first sample is the press's";
-    if (c.sound == 1.0f) loud = value;
-    else EXPECT_FLOAT_EQ(value, loud * c.sound) << "at the sound level";
+    if (c.sound == 1.0f) {
+      loud = value;
+    } else {
+      EXPECT_FLOAT_EQ(value, loud * c.sound) << "at the sound level";
+    }
     src[3]->Stop();
   }
 }

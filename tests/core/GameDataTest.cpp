@@ -57,6 +57,7 @@ TEST(GameData, JsonMembersComeInFieldOrderWithIsoDatesAndNamedReminderTypes) {
       "ListPerfectStoryNormal", "ListPerfectStoryHard", "ListPerfectFreeEasy", "ListPerfectFreeNormal",
       "ListPerfectFreeHard", "TimeLuckyWheel", "LifeCount", "DailyRewardCount", "TimeClaimDailyReward", "Music",
       "Sound", "Haptic", "ShowGun", "PlayCount", "IsShowRate", "RequestedPN", "EnablePN", "AndroidPNIndexes",
+      "Offset",
       // Added later, at the end.
       "ListComboStoryEasy", "ListComboStoryNormal", "ListComboStoryHard", "ListComboFreeEasy", "ListComboFreeNormal",
       "ListComboFreeHard", "ListAccuracyStoryEasy", "ListAccuracyStoryNormal", "ListAccuracyStoryHard",

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "gameplay/GameplayFixture.h"
+#include "core/GameManager.h"
 #include "gameplay/PlayScreen.h"
 
 using namespace gameplay_test;
@@ -99,7 +100,14 @@ class ScrollTest : public GameplayTest {
   };
 
   Outcome Play(float scroll) {
-    controller->scrollSpeed = scroll;
+    // The controller reads the saved setting when the game starts.
+    GameManager* game = GameManager::Instance();
+    if (!game) {
+      ADD_FAILURE() << "no game manager";
+      return {};
+    }
+    if (!game->Data) game->Data = std::make_unique<GameData>();
+    game->Data->ScrollSpeed = scroll;
     StartAndCountDown();
     // Press k comes this far from its note's arrival (s): early and late GOODs, PERFECTs, and some notes
     // pressed too late to hit, which are missed.
@@ -148,8 +156,12 @@ TEST_F(ScrollTest, TheSamePressesGiveTheSameJudgementsAtHalfOneAndThreeTimesTheS
     // It shows at the top, wherever its path is: a slow scroll releases it earlier, higher on its path.
     ASSERT_GE(r.firstSeenAt, 0);
     EXPECT_NEAR(r.firstScreenY, ObjectMove::ScreenY(r.firstChartY, scroll), 1e-4);
-    if (scroll <= 1.0f) EXPECT_NEAR(r.firstScreenY, 4.5f, 4.0f * scroll * kDt + 1e-3) << "from the spawn line";
-    if (scroll < 1.0f) EXPECT_LT(r.firstSeenAt, 2.5f) << "released before its own time";
+    if (scroll <= 1.0f) {
+      EXPECT_NEAR(r.firstScreenY, 4.5f, 4.0f * scroll * kDt + 1e-3) << "from the spawn line";
+    }
+    if (scroll < 1.0f) {
+      EXPECT_LT(r.firstSeenAt, 2.5f) << "released before its own time";
+    }
   }
   const Outcome& one = runs[0];
   ASSERT_FALSE(one.scores.empty());

@@ -36,10 +36,14 @@ void AudioSource::EndRun() {
 
 double AudioSource::HeardFrameOfClip(double heardOutput, bool* advancing) const {
   *advancing = false;
-  if (state_ != State::Playing || !runActive_) return double(position_);
-  if (heardOutput < double(runStartOutput_)) return double(runStartPosition_);
+  if (state_ != State::Playing || !clip_ || !clip_->ready()) return double(position_);
+  // A run not mixed yet begins on its scheduled frame, or else with the next buffer mixed.
+  const int64_t startOutput =
+      runActive_ ? runStartOutput_ : scheduledOutput_ >= 0 ? scheduledOutput_ : Mixer::Instance().framesMixedUnlocked();
+  const int64_t startPosition = runActive_ ? runStartPosition_ : position_;
+  if (heardOutput < double(startOutput)) return double(startPosition);
   *advancing = true;
-  double p = double(runStartPosition_) + (heardOutput - double(runStartOutput_));
+  double p = double(startPosition) + (heardOutput - double(startOutput));
   if (clip_) p = std::min(p, double(clip_->frames()));
   return p;
 }

@@ -1,8 +1,10 @@
-// The settings popup: the level sliders, the scroll speed, the switches and the way to the controls page on a
-// card, with a cross to close it. The controls page takes the card's place while it is open.
+// The settings popup: the level sliders, the scroll speed, the switches, the audio offset and the ways to its
+// calibration and to the controls on a card, with a cross to close it. The calibration view and the controls
+// view each take the rows' place while open.
 
 #include <string>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/canvas/Slider.h"
 #include "scenes/PanelCatalogue.h"
 #include "scenes/panels/PanelBuild.h"
@@ -52,21 +54,21 @@ void Content(PopupSetting& popup, Object& root) {
   Sliced(*box, "panel");
   Object* badge = Element(*box, "groupTitle", {0, 710}, {600, 150});
   Sliced(*badge, "button_blue");
-  Label(*Stretched(*badge, "txtTitle"), "Settings", 84, pal::kCream);
+  popup.txtTitle = Label(*Stretched(*badge, "txtTitle"), "Settings", 84, pal::kCream);
 
   engine::Handle<PopupSetting> self(&popup);
-  Object* page = Stretched(*box, "groupMain");
-  popup.groupMain = page;
-  RowLabel(*page, "txtMusic", "Music", 560);
-  SliderParts music = LevelSlider(*page, "sliderMusic", "imgSliderMusic", 560);
+  Object* page = Stretched(*box, "groupSettings");
+  popup.groupSettings = page;
+  RowLabel(*page, "txtMusic", "Music", 580);
+  SliderParts music = LevelSlider(*page, "sliderMusic", "imgSliderMusic", 580);
   popup.sliderMusic = music.slider;
   popup.imgSliderMusic = music.fill;
   music.slider->onValueChanged.AddListener(music.slider, [self](float) {
     if (self) self->OnUpdateMusic();
   });
 
-  RowLabel(*page, "txtSound", "Sound", 420);
-  SliderParts sound = LevelSlider(*page, "sliderSound", "imgSliderSound", 420);
+  RowLabel(*page, "txtSound", "Sound", 460);
+  SliderParts sound = LevelSlider(*page, "sliderSound", "imgSliderSound", 460);
   popup.sliderSound = sound.slider;
   popup.imgSliderSound = sound.fill;
   sound.slider->onValueChanged.AddListener(sound.slider, [self](float) {
@@ -74,11 +76,11 @@ void Content(PopupSetting& popup, Object& root) {
   });
 
   // The scroll speed: its value in the caption, a slider on the 0.1 grid and a step either side.
-  engine::Text* scrollText = Label(*Element(*page, "txtScrollSpeed", {-30, 290}, {780, 80}), "Scroll speed 1.0x", 52,
+  engine::Text* scrollText = Label(*Element(*page, "txtScrollSpeed", {-30, 345}, {780, 80}), "Scroll speed 1.0x", 52,
                                    pal::kCream);
   scrollText->style.alignH = engine::TextAlignH::Left;
   popup.txtScrollSpeed = scrollText;
-  SliderParts scroll = LevelSlider(*page, "sliderScroll", "imgSliderScroll", 190);
+  SliderParts scroll = LevelSlider(*page, "sliderScroll", "imgSliderScroll", 260);
   scroll.slider->object().transform.localPosition.x = 0;
   scroll.slider->object().GetComponent<engine::RectTransform>()->sizeDelta = {480, 44};
   scroll.slider->minValue = PopupSetting::kScrollMin;
@@ -88,32 +90,38 @@ void Content(PopupSetting& popup, Object& root) {
   scroll.slider->onValueChanged.AddListener(scroll.slider, [self](float) {
     if (self) self->OnUpdateScroll();
   });
-  CaptionButton(*page, "btnScrollDown", "-", {-345, 190}, {110, 100}, "button_blue", [self] {
+  CaptionButton(*page, "btnScrollDown", "-", {-345, 260}, {110, 100}, "button_blue", [self] {
     if (self) self->OnClickScrollStep(-1);
   }, 64);
-  CaptionButton(*page, "btnScrollUp", "+", {345, 190}, {110, 100}, "button_blue", [self] {
+  CaptionButton(*page, "btnScrollUp", "+", {345, 260}, {110, 100}, "button_blue", [self] {
     if (self) self->OnClickScrollStep(1);
   }, 64);
 
-  RowLabel(*page, "txtHaptic", "Haptics", 50);
-  popup.imgHaptic = Switch(*page, "imgHaptic", 50, [self] {
+  RowLabel(*page, "txtHaptic", "Haptics", 140);
+  popup.imgHaptic = Switch(*page, "imgHaptic", 140, [self] {
     if (self) self->OnClickHaptic();
   });
-  RowLabel(*page, "txtGun", "Show Gun", -90);
-  popup.imgGun = Switch(*page, "imgGun", -90, [self] {
+  RowLabel(*page, "txtGun", "Show Gun", 20);
+  popup.imgGun = Switch(*page, "imgGun", 20, [self] {
     if (self) self->OnClickGun();
   });
-  engine::Text* earlyLate = Label(*Element(*page, "txtEarlyLate", {-130, -230}, {540, 100}), "EARLY/LATE on PERFECT",
-                                  40, pal::kCream);
+  engine::Text* earlyLate = Label(*Element(*page, "txtEarlyLate", {-130, -100}, {540, 100}), "EARLY/LATE on PERFECT",
+                                  37, pal::kCream);
   earlyLate->style.alignH = engine::TextAlignH::Left;
-  popup.imgEarlyLate = Switch(*page, "imgEarlyLate", -230, [self] {
+  popup.imgEarlyLate = Switch(*page, "imgEarlyLate", -100, [self] {
     if (self) self->OnClickEarlyLate();
   });
-  RowLabel(*page, "txtHitSound", "Hit sound", -370);
-  popup.imgHitSound = Switch(*page, "imgHitSound", -370, [self] {
+  RowLabel(*page, "txtHitSound", "Hit sound", -220);
+  popup.imgHitSound = Switch(*page, "imgHitSound", -220, [self] {
     if (self) self->OnClickHitSound();
   });
-  CaptionButton(*page, "btnControls", "Controls", {0, -560}, {560, 140}, "button_green", [self] {
+  // The audio offset and the way to measure it.
+  RowLabel(*page, "txtOffsetTitle", "Offset", -350);
+  popup.txtOffset = Label(*Element(*page, "txtOffset", {0, -350}, {220, 100}), "+0 ms", 52, pal::kGold);
+  CaptionButton(*page, "OnClickCalibrate", "Calibrate", {270, -350}, {280, 110}, "button_green", [self] {
+    if (self) self->OnClickCalibrate();
+  }, 46);
+  CaptionButton(*page, "btnControls", "Controls", {0, -530}, {560, 130}, "button_green", [self] {
     if (self) self->OnClickControls();
   }, 60);
 
@@ -154,6 +162,35 @@ void Content(PopupSetting& popup, Object& root) {
     if (self) self->OnClickControlsBack();
   }, 56);
   controls->SetActive(false);
+
+  // The calibration view, in the same card.
+  Object* calibration = Stretched(*box, "groupCalibration");
+  popup.groupCalibration = calibration;
+  Label(*Element(*calibration, "txtHint", {0, 330}, {800, 90}), "Tap the pad with each click", 40,
+        pal::kCream, false);
+  popup.txtCalibration = Label(*Element(*calibration, "txtCalibration", {0, 230}, {800, 110}), "Tap along to the beat",
+                               62, pal::kCyan);
+  // The tap area: the middle of the card, with the beat light on it.
+  Object* pad = Element(*calibration, "btnTap", {0, -20}, {800, 360});
+  Sliced(*pad, "panel_light")->color = engine::Color(1, 1, 1, 0.18f);
+  auto* tap = pad->AddComponent<engine::Button>();
+  tap->pressedColor = tap->normalColor;
+  tap->onPress.AddListener(tap, [self] {
+    if (self) self->OnTapCalibration();
+  });
+  Object* beat = Element(*pad, "imgBeat", {0, 0}, {240, 240});
+  popup.imgBeat = Picture(*beat, "circle_soft", pal::kGold);
+  popup.imgBeat->raycastTarget = false;
+  popup.txtTaps = Label(*Element(*calibration, "txtTaps", {0, -250}, {600, 80}), "Taps: 0", 44, pal::kCream, false);
+  popup.btnSaveOffset = CaptionButton(*calibration, "OnClickSaveOffset", "Save", {-200, -390}, {340, 130},
+                                      "button_green", [self] {
+                                        if (self) self->OnClickSaveOffset();
+                                      });
+  CaptionButton(*calibration, "OnClickCloseCalibration", "Back", {200, -390}, {340, 130}, "button_grey", [self] {
+    if (self) self->OnClickCloseCalibration();
+  });
+  calibration->SetActive(false);
+  popup.beatSource = box->AddComponent<engine::AudioSource>();
 
   IconButton(*box, "Close", "icon_close", {400, 710}, {120, 120}, [self] {
     if (self) self->Close();
