@@ -20,12 +20,14 @@ void ChartClock::FollowMusic(AudioSource* source, double startChartSeconds) {
   musicStart_ = startChartSeconds;
   followingMusic_ = source != nullptr;
   musicHeard_ = false;
+  haveLastTarget_ = false;
 }
 
 void ChartClock::StopFollowingMusic() {
   music_.Reset();
   followingMusic_ = false;
   musicHeard_ = false;
+  haveLastTarget_ = false;
 }
 
 bool ChartClock::updatedThisFrame() const { return frame_ == Time::frameCount; }
@@ -37,7 +39,10 @@ void ChartClock::Update() {
   stamp_ = Time::unscaledTime;
   const bool ran = running_;
   wasRunning_ = ran;
-  if (!ran) return;
+  if (!ran) {
+    haveLastTarget_ = false;
+    return;
+  }
 
   AudioSource* music = followingMusic_ ? music_.get() : nullptr;
   if (music) {
@@ -45,7 +50,14 @@ void ChartClock::Update() {
     if (heard.advancing) {
       musicHeard_ = true;
       const double target = musicStart_ + heard.seconds;
-      const double predicted = value_ + realStep;
+      if (haveLastTarget_ && realStep > 0) {
+        const double step = std::clamp((target - lastTarget_) / realStep, 0.8, 1.25);
+        const double k = 1.0 - std::exp(-realStep / kRateSeconds);
+        rate_ = std::clamp(rate_ + (step - rate_) * k, 0.9, 1.1);
+      }
+      lastTarget_ = target;
+      haveLastTarget_ = true;
+      const double predicted = value_ + realStep * rate_;
       const double error = target - predicted;
       if (std::fabs(error) > kSnapSeconds) {
         // Far off (a stall, a device that skipped): catch up at once, or wait for the music; never back.
@@ -56,6 +68,7 @@ void ChartClock::Update() {
       }
       return;
     }
+    haveLastTarget_ = false;
     // Playing again after a pause but not heard yet: the chart waits for it.
     if (musicHeard_ && music->isPlaying()) return;
   }

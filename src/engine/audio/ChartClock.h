@@ -26,6 +26,9 @@ class ChartClock {
   static constexpr double kSnapSeconds = 0.05;
   // How fast a small difference to the music is eased away.
   static constexpr double kSmoothSeconds = 0.1;
+  // Over about this long the music's own speed against real time is learnt (an output whose clock runs a
+  // little fast or slow), so the clock moves at the music's pace between corrections instead of lagging.
+  static constexpr double kRateSeconds = 2.0;
 
   // Back to `chartSeconds`, following game time, the music forgotten.
   void Reset(double chartSeconds = 0);
@@ -61,6 +64,9 @@ class ChartClock {
   bool wasRunning_ = false;
   bool followingMusic_ = false;
   bool musicHeard_ = false;  // heard advancing since FollowMusic
+  double rate_ = 1.0;        // music seconds per real second
+  double lastTarget_ = 0;
+  bool haveLastTarget_ = false;
   Handle<AudioSource> music_;
   double musicStart_ = 0;
 };
