@@ -10,6 +10,7 @@
 #include "engine/canvas/Text.h"
 #include "engine/object/Engine.h"
 #include "engine/render/SpriteRenderer.h"
+#include "gameplay/GameplayController.h"
 
 namespace app {
 namespace {
@@ -44,6 +45,13 @@ nlohmann::ordered_json SceneDump::Build() {
   doc["frame"] = engine::Time::frameCount;
   doc["gameTime"] = engine::Time::time;
   doc["timeScale"] = engine::Time::timeScale;
+  // While a game runs: the chart clock, and where the song's music is heard on that clock.
+  if (engine::Engine::TryCurrent()) {
+    if (auto* game = engine::FindObjectOfType<GameplayController>(true); game && game->gameRunning()) {
+      doc["chartTime"] = game->ChartTime();
+      if (const auto music = game->MusicTime()) doc["musicTime"] = *music;
+    }
+  }
   nlohmann::ordered_json objects = nlohmann::ordered_json::array();
   if (engine::Engine* engine = engine::Engine::TryCurrent()) {
     std::vector<engine::Scene*> scenes = engine->loadedScenes();

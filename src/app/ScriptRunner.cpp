@@ -265,10 +265,22 @@ bool ScriptRunner::Parse(std::string_view line, int lineNumber, ScriptStep& out,
   }
   if (word == "press" || word == "release") {
     if (!needArg("a lane: 0-3 or left, down, up, right")) return false;
-    out.lane = ParseLane(rest);
+    std::string_view when;
+    const std::string_view laneWord = FirstWord(rest, when);
+    out.lane = ParseLane(laneWord);
     if (out.lane < 0) {
-      why = "'" + std::string(rest) + "' is no lane; use 0-3 or left, down, up, right";
+      why = "'" + std::string(laneWord) + "' is no lane; use 0-3 or left, down, up, right";
       return false;
+    }
+    if (!when.empty()) {
+      std::string s(when);
+      char* end = nullptr;
+      const double v = std::strtod(s.c_str(), &end);
+      if (end == s.c_str() || *end != '\0' || !(v >= 0) || v > 1e7) {
+        why = "'" + s + "' is not a time in seconds after the last frame (0 or more)";
+        return false;
+      }
+      out.at = v;
     }
     out.kind = word == "press" ? Kind::Press : Kind::Release;
     return true;
@@ -407,7 +419,7 @@ bool ScriptRunner::Run(ScriptStep& step) {
     case Kind::Press:
     case Kind::Release:
       if (!input) return Fail(step, "no input system is running");
-      input->InjectLane(step.lane, step.kind == Kind::Press);
+      input->InjectLane(step.lane, step.kind == Kind::Press, step.at >= 0 ? engine::Time::unscaledTime + step.at : -1);
       return true;
 
     case Kind::Key:

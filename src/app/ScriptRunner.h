@@ -4,7 +4,10 @@
 //   click PATH               taps the centre of the active button at PATH through the event system, as a
 //                            finger would (down this frame, up the next); fails when the button is not
 //                            interactable or something else lies on top of it
-//   press LANE / release LANE  a lane (0–3 or left, down, up, right), as a lane key would
+//   press LANE [S] / release LANE [S]  a lane (0–3 or left, down, up, right), as a lane key would; with S,
+//                            at S seconds after the last frame's time (inside the next frame when S is
+//                            less than its frame time; later ones wait for the frame that reaches them),
+//                            judged at that moment; without S, at the next frame
 //   key NAME                 a key tapped (SDL key names: Escape, Return, D, Left, AC Back, ...)
 //   screenshot FILE          the current frame as PNG
 //   dump FILE                the active object tree as JSON (SceneDump)
@@ -54,6 +57,7 @@ class ScriptRunner {
     std::string arg;     // path, file or key name
     double seconds = 0;
     int lane = -1;
+    double at = -1;  // press/release: seconds after the last frame, or -1
     int key = 0;
     std::regex pattern;
   };

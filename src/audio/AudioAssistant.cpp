@@ -1,12 +1,18 @@
 #include "audio/AudioAssistant.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "audio/SoundEffects.h"
 #include "core/EventGlobalManager.h"
 #include "core/GameManager.h"
 #include "core/Yielders.h"
+#include "engine/audio/AudioDevice.h"
+#include "engine/audio/Mixer.h"
+#include "engine/object/Time.h"
 #include "engine/object/Engine.h"
 #include "engine/object/Log.h"
+#include "engine/input/InputTime.h"
 #include "engine/object/Object.h"
 
 namespace {
@@ -97,7 +103,50 @@ void AudioAssistant::CancelPendingStart() {
   pendingStart_ = 0;
 }
 
+void AudioAssistant::PrepareGame(Clip clipSong) {
+  CancelPendingStart();
+  if (songMusic) songMusic->SetClip(clipSong);
+  if (voiceMusic) voiceMusic->SetClip(nullptr);
+  if (clipSong) clipSong->LoadAudioData();
+  gamePrepared_ = clipSong != nullptr;
+  if (bgMusic) bgMusic->Stop();
+}
+
+bool AudioAssistant::StartGameAt(double heardFrame, double secondsAfter) {
+  gamePrepared_ = false;
+  Clip clip = songMusic ? songMusic->clip() : nullptr;
+  if (!clip) return true;  // nothing to play: the chart runs on game time
+  if (!clip->LoadAudioData()) {
+    gamePrepared_ = true;
+    return false;
+  }
+  const double rate = engine::AudioClip::kSampleRate;
+  const int64_t frame = std::llround(heardFrame + std::max(secondsAfter, 0.0) * rate);
+  // Late (its data came after its time): it starts now, as far into the song as the chart is.
+  songMusic->SetTime(std::max(0.0, -secondsAfter));
+  songMusic->PlayScheduled(frame);
+  if (voiceMusic && voiceMusic->clip()) {
+    voiceMusic->SetTime(std::max(0.0, -secondsAfter));
+    voiceMusic->PlayScheduled(frame);
+  }
+  return true;
+}
+
+void AudioAssistant::ResumeGameAt(double heardFrame) {
+  const int64_t frame = std::llround(heardFrame);
+  for (auto* s : {songMusic.get(), voiceMusic.get()})
+    if (s && s->isPaused()) s->PlayScheduled(frame);
+}
+
+double AudioAssistant::HeardFrameAt(double realTime) {
+  const double rate = engine::AudioClip::kSampleRate;
+  const double now = engine::AudioDevice::Current() ? engine::AudioDevice::Current()->HeardFrame()
+                                                    : double(engine::Mixer::Instance().framesMixed());
+  return now - (engine::Time::unscaledTime - realTime) * rate;
+}
+
 void AudioAssistant::PlayGame(Clip clipSong, float delay) {
+  gamePrepared_ = false;
   if (songMusic) songMusic->SetClip(std::move(clipSong));
   if (voiceMusic) voiceMusic->SetClip(nullptr);
   // A pre-roll still waiting for the previous song would start this one early.
@@ -133,6 +182,7 @@ void AudioAssistant::ResumeGame() {
 
 void AudioAssistant::StopGame() {
   CancelPendingStart();
+  gamePrepared_ = false;
   if (songMusic) songMusic->Stop();
   if (voiceMusic) voiceMusic->Stop();
 }
@@ -262,6 +312,24 @@ void AudioAssistant::Shot(TYPE_SOUND typeSound) {
     source = live->sfx2.get();
   }
   if (source) source->PlayOneShot(live->audioLibrary->GetAudio(typeSound), 1.f);
+}
+
+void AudioAssistant::HitSound(int64_t mixerFrame) {
+  AudioAssistant* live = Shared().instance.get();
+  if (!live || !live->sfx) return;
+  if (!live->hitClick_) live->hitClick_ = audio::MakeHitClick();
+  live->sfx->PlayOneShotAt(live->hitClick_, 1.f, mixerFrame);
+}
+
+int64_t AudioAssistant::PressOutputFrame() {
+  // The output frame heard at the press, plus the output's own delay: the frames a buffer queues before it
+  // is heard. A real output has mixed that far ahead already; the headless one mixes as the frame's time
+  // passes, so a press inside a frame lands on its own sample there.
+  double lead = 0;
+  if (const auto* sdl = dynamic_cast<const engine::SdlAudioDevice*>(engine::AudioDevice::Current())) {
+    lead = double(sdl->bufferFrames() + sdl->latencyFrames());
+  }
+  return int64_t(std::llround(HeardFrameAt(engine::InputTime::Current()) + lead));
 }
 
 engine::Routine AudioAssistant::MixBufferRoutine() {

@@ -49,6 +49,16 @@ class AudioAssistant : public engine::Component {
   // Song of a game. PlayGame: song clip set, voice emptied, song started `delay` seconds of game time later
   // (later still while its data loads), menu music stopped at once.
   void PlayGame(Clip clipSong, float delay);
+  // The song of a game started on an exact sample (the gameplay controller's way). PrepareGame: song clip
+  // set and its data asked for, voice emptied, menu music stopped at once; nothing plays yet.
+  void PrepareGame(Clip clipSong);
+  // Puts the prepared song on the output frame `secondsAfter` after output frame `heardFrame` (negative:
+  // it starts at `heardFrame`, that far into the clip). False while the clip's data is still being made.
+  bool StartGameAt(double heardFrame, double secondsAfter);
+  // A paused song goes on from its position, heard from output frame `heardFrame` on.
+  void ResumeGameAt(double heardFrame);
+  // The output frame heard at real time `realTime` (the Time::unscaledTime axis) near this frame.
+  [[nodiscard]] static double HeardFrameAt(double realTime);
   void PauseGame();
   // A paused song continues where it paused; a song still in its pre-roll is left to start on time.
   void ResumeGame();
@@ -73,12 +83,20 @@ class AudioAssistant : public engine::Component {
   // Plays the registry's clip for the type on an effect source. Safe with no assistant (plays nothing).
   static void Shot(TYPE_SOUND typeSound);
 
+  // The hit sound (a short click), starting exactly at output frame `mixerFrame`, on the effect source, so it
+  // follows the sound level. Plays nothing with no assistant.
+  static void HitSound(int64_t mixerFrame);
+  // The output frame for the hit sound of the press being handled (engine::InputTime): the frame heard at
+  // the press's own time, plus the output's fixed delay, so every click sits the same distance from its
+  // press whatever the frame's phase.
+  [[nodiscard]] static int64_t PressOutputFrame();
+
   // The settings relay's listener: MUSIC sets bgMusic, songMusic and voiceMusic to the saved music level,
   // SOUND sets sfx and sfx2 to the saved sound level.
   void OnUpdateSoundMusic(Setting typ);
 
   // Whether a pre-roll or delayed start is still waiting (tests, the debug overlay).
-  [[nodiscard]] bool songPending() const { return pendingStart_ != 0; }
+  [[nodiscard]] bool songPending() const { return pendingStart_ != 0 || gamePrepared_; }
 
  protected:
   void OnEnable() override;
@@ -95,7 +113,9 @@ class AudioAssistant : public engine::Component {
   [[nodiscard]] static float MusicLevel();
   [[nodiscard]] static float SoundLevel();
 
+  std::shared_ptr<engine::AudioClip> hitClick_;
   engine::RoutineId pendingStart_ = 0;
+  bool gamePrepared_ = false;
   engine::RoutineId crossFade_ = 0;
   engine::Handle<EventGlobalManager> relayOwner_;
   std::minstd_rand random_{20261222u};

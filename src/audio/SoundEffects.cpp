@@ -86,4 +86,22 @@ std::shared_ptr<AudioClipManager> MakeSoundLibrary() {
   return library;
 }
 
+std::vector<float> RenderHitClick() {
+  constexpr int kRate = 48000;
+  constexpr int kFrames = kRate * 30 / 1000;
+  std::vector<float> out(size_t(kFrames) * 2);
+  for (int i = 0; i < kFrames; ++i) {
+    const double t = double(i) / kRate;
+    // A woodblock-like tick: two partials with a fast decay; no fade-in, so its onset is its first frame.
+    const double env = std::exp(-t / 0.004);
+    const double v = env * (0.6 * std::sin(2 * M_PI * 1900 * t + 0.5 * M_PI) + 0.25 * std::sin(2 * M_PI * 3100 * t));
+    // The last 3 ms go to silence, so the clip ends without a step.
+    const double tail = std::min(1.0, double(kFrames - i) / (kRate * 0.003));
+    out[size_t(i) * 2] = out[size_t(i) * 2 + 1] = float(0.55 * v * tail);
+  }
+  return out;
+}
+
+std::shared_ptr<engine::AudioClip> MakeHitClick() { return engine::AudioClip::FromSamples("hit_click", RenderHitClick()); }
+
 }  // namespace audio

@@ -18,6 +18,9 @@ namespace audio {
 [[nodiscard]] std::vector<float> RenderSoundEffect(TYPE_SOUND type);
 // nullptr for NONE.
 [[nodiscard]] std::shared_ptr<engine::AudioClip> MakeSoundEffect(TYPE_SOUND type);
+// The hit sound: a dry 30 ms click, loud at its first frame so that it marks the press exactly.
+[[nodiscard]] std::vector<float> RenderHitClick();
+[[nodiscard]] std::shared_ptr<engine::AudioClip> MakeHitClick();
 // A registry with one entry per effect the game triggers.
 [[nodiscard]] std::shared_ptr<AudioClipManager> MakeSoundLibrary();
 

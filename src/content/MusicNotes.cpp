@@ -13,7 +13,9 @@ std::vector<MusicNote> MusicNotesOf(const Song& song) {
     for (const SectionNotes& note : section.sectionData) {
       const LaneAssignment lane = LaneOf(note.pos, section.mustHitSection);
       if (lane.lane < 0) continue;
-      out.push_back({lane.lane, lane.owner, MusicSecondsFor(note.timeStart, song), note.length / 1000.0});
+      // A hold sounds while its tail is drawn crossing the line, not for its length in ms.
+      out.push_back({lane.lane, lane.owner, MusicSecondsFor(note.timeStart, song),
+                     HoldTailSeconds(note.length, song.bpm, song.speed)});
     }
   std::stable_sort(out.begin(), out.end(),
                    [](const MusicNote& a, const MusicNote& b) { return a.musicSeconds < b.musicSeconds; });

@@ -15,7 +15,7 @@ struct MusicNote {
   int32_t lane = 0;  // 0 Left, 1 Down, 2 Up, 3 Right
   NoteOwner owner = NoteOwner::Opponent;
   double musicSeconds = 0.0;  // when the note reaches the target line, from the start of the music
-  double holdSeconds = 0.0;   // 0 for a tap note
+  double holdSeconds = 0.0;   // how long its tail takes to cross the line (HoldTailSeconds); 0 for a tap note
 };
 
 // The notes of a chart in order of musicSeconds (chart order among equal times). Codes outside -7 ... 7 are

@@ -22,6 +22,13 @@ inline constexpr float kNoteSpeedMoveDefault = -4.0f;
   return (kNoteSpawnY - kNoteTargetY) / (-kNoteSpeedMoveDefault * speed);
 }
 
+// How long a hold's tail takes to pass the target line: the tail is 2 world units a beat of its `lengthMs`
+// and falls at the note's speed. The hold scores for that long, and the song's music sounds it that long.
+[[nodiscard]] inline double HoldTailSeconds(double lengthMs, double bpm, double speed) {
+  if (!(lengthMs > 0) || !(speed > 0)) return 0.0;
+  return 2.0 * (lengthMs * bpm / 60000.0) / (-kNoteSpeedMoveDefault * speed);
+}
+
 // The chart-clock release time of a note that must reach the target line `musicSeconds` into the music.
 [[nodiscard]] inline double TimeStartFor(double musicSeconds, double noteDelay, double speed) {
   return MusicDelaySeconds(noteDelay, speed) + musicSeconds - TravelSeconds(speed);

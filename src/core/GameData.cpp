@@ -14,6 +14,9 @@ using json = nlohmann::json;
 constexpr int64_t kInt32Max = std::numeric_limits<int32_t>::max();
 constexpr int64_t kInt32Min = std::numeric_limits<int32_t>::min();
 constexpr int32_t kBestGrade = 6;
+constexpr int32_t kBestAccuracy = 10000;
+constexpr float kScrollMin = 0.5f;
+constexpr float kScrollMax = 3.0f;
 
 // A short, non-recursive picture of a value for the log: a damaged record may nest deeply.
 std::string Describe(const json& v) {
@@ -148,6 +151,16 @@ struct Reader {
     if (clamped) Repair(name, Entries(clamped, firstClamped) + " outside " + Range(lo, hi) + "; " +
                                   (clamped == 1 ? "it is" : "they are") + " clamped into it");
   }
+  void Texts(const char* name, std::vector<std::string>& out) const {
+    const json* v = Find(name);
+    if (!v) return;
+    if (!v->is_array() || !std::all_of(v->begin(), v->end(), [](const json& e) { return e.is_string(); })) {
+      Repair(name, "is " + Describe(*v) + ", not a list of texts; it falls back to the defaults");
+      return;
+    }
+    out.clear();
+    for (const json& e : *v) out.push_back(e.get<std::string>());
+  }
   void Date(const char* name, engine::DateTime& out) const {
     const json* v = Find(name);
     if (!v) return;
@@ -213,6 +226,34 @@ std::vector<int32_t>& GameData::PerfectList(MODE_PLAY mode, Difficult diff) {
   return ListPerfectStoryHard;
 }
 
+std::vector<std::vector<int32_t>*> GameData::BestResultLists() {
+  return {&ListComboStoryEasy,    &ListComboStoryNormal,    &ListComboStoryHard,    &ListComboFreeEasy,
+          &ListComboFreeNormal,   &ListComboFreeHard,       &ListAccuracyStoryEasy, &ListAccuracyStoryNormal,
+          &ListAccuracyStoryHard, &ListAccuracyFreeEasy,    &ListAccuracyFreeNormal, &ListAccuracyFreeHard};
+}
+
+std::vector<int32_t>& GameData::ComboList(MODE_PLAY mode, Difficult diff) {
+  if (mode == MODE_PLAY::FREE_PLAY) {
+    if (diff == Difficult::EASY) return ListComboFreeEasy;
+    if (diff == Difficult::NORMAL) return ListComboFreeNormal;
+    return ListComboFreeHard;
+  }
+  if (diff == Difficult::EASY) return ListComboStoryEasy;
+  if (diff == Difficult::NORMAL) return ListComboStoryNormal;
+  return ListComboStoryHard;
+}
+
+std::vector<int32_t>& GameData::AccuracyList(MODE_PLAY mode, Difficult diff) {
+  if (mode == MODE_PLAY::FREE_PLAY) {
+    if (diff == Difficult::EASY) return ListAccuracyFreeEasy;
+    if (diff == Difficult::NORMAL) return ListAccuracyFreeNormal;
+    return ListAccuracyFreeHard;
+  }
+  if (diff == Difficult::EASY) return ListAccuracyStoryEasy;
+  if (diff == Difficult::NORMAL) return ListAccuracyStoryNormal;
+  return ListAccuracyStoryHard;
+}
+
 std::vector<std::vector<int32_t>*> GameData::ScoreAndGradeLists() {
   return {&ListScoreStoryEasy,  &ListScoreStoryNormal,  &ListScoreStoryHard,  &ListScoreFreeEasy,
           &ListScoreFreeNormal, &ListScoreFreeHard,     &ListPerfectFreeEasy, &ListPerfectFreeNormal,
@@ -257,6 +298,25 @@ std::string GameData::ToJson() const {
   for (const auto& [type, id] : AndroidPNIndexes) indexes[std::string(ToString(type))] = id;
   j["AndroidPNIndexes"] = indexes;
   j["TimeLatestTrusted"] = engine::ToIso8601(TimeLatestTrusted);
+  j["Offset"] = Offset;
+  j["ListComboStoryEasy"] = ListComboStoryEasy;
+  j["ListComboStoryNormal"] = ListComboStoryNormal;
+  j["ListComboStoryHard"] = ListComboStoryHard;
+  j["ListComboFreeEasy"] = ListComboFreeEasy;
+  j["ListComboFreeNormal"] = ListComboFreeNormal;
+  j["ListComboFreeHard"] = ListComboFreeHard;
+  j["ListAccuracyStoryEasy"] = ListAccuracyStoryEasy;
+  j["ListAccuracyStoryNormal"] = ListAccuracyStoryNormal;
+  j["ListAccuracyStoryHard"] = ListAccuracyStoryHard;
+  j["ListAccuracyFreeEasy"] = ListAccuracyFreeEasy;
+  j["ListAccuracyFreeNormal"] = ListAccuracyFreeNormal;
+  j["ListAccuracyFreeHard"] = ListAccuracyFreeHard;
+  j["ScrollSpeed"] = ScrollSpeed;
+  j["EarlyLatePerfect"] = EarlyLatePerfect;
+  j["HitSound"] = HitSound;
+  j["LaneKeys"] = LaneKeys;
+  j["LaneButtons"] = LaneButtons;
+  j["ShownHowTo"] = ShownHowTo;
   return j.dump();
 }
 
@@ -304,6 +364,25 @@ std::optional<GameData> GameData::FromJson(const std::string& text, std::string&
   r.Bool("EnablePN", d.EnablePN);
   r.Indexes("AndroidPNIndexes", d.AndroidPNIndexes);
   r.Date("TimeLatestTrusted", d.TimeLatestTrusted);
+  r.Int("Offset", d.Offset, -300, 300);
+  r.Ints("ListComboStoryEasy", d.ListComboStoryEasy, 0, kMax);
+  r.Ints("ListComboStoryNormal", d.ListComboStoryNormal, 0, kMax);
+  r.Ints("ListComboStoryHard", d.ListComboStoryHard, 0, kMax);
+  r.Ints("ListComboFreeEasy", d.ListComboFreeEasy, 0, kMax);
+  r.Ints("ListComboFreeNormal", d.ListComboFreeNormal, 0, kMax);
+  r.Ints("ListComboFreeHard", d.ListComboFreeHard, 0, kMax);
+  r.Ints("ListAccuracyStoryEasy", d.ListAccuracyStoryEasy, 0, kBestAccuracy);
+  r.Ints("ListAccuracyStoryNormal", d.ListAccuracyStoryNormal, 0, kBestAccuracy);
+  r.Ints("ListAccuracyStoryHard", d.ListAccuracyStoryHard, 0, kBestAccuracy);
+  r.Ints("ListAccuracyFreeEasy", d.ListAccuracyFreeEasy, 0, kBestAccuracy);
+  r.Ints("ListAccuracyFreeNormal", d.ListAccuracyFreeNormal, 0, kBestAccuracy);
+  r.Ints("ListAccuracyFreeHard", d.ListAccuracyFreeHard, 0, kBestAccuracy);
+  r.Float("ScrollSpeed", d.ScrollSpeed, kScrollMin, kScrollMax);
+  r.Bool("EarlyLatePerfect", d.EarlyLatePerfect);
+  r.Bool("HitSound", d.HitSound);
+  r.Texts("LaneKeys", d.LaneKeys);
+  r.Texts("LaneButtons", d.LaneButtons);
+  r.Bool("ShownHowTo", d.ShownHowTo);
   return d;
 }
 
@@ -326,6 +405,12 @@ bool GameData::BringUpToDate(size_t songCount, const std::function<engine::DateT
   // Each list on its own: a list cut short or dropped as damaged is padded without growing the others.
   const size_t songs = ListUnlockSong.size();
   for (auto* list : ScoreAndGradeLists()) {
+    if (list->size() < songs) {
+      list->resize(songs, 0);
+      changed = true;
+    }
+  }
+  for (auto* list : BestResultLists()) {
     if (list->size() < songs) {
       list->resize(songs, 0);
       changed = true;

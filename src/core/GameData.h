@@ -67,6 +67,37 @@ class GameData {
   // rewards until that date. Each change is described in `notes`; returns whether anything changed.
   bool ForgetFutureDates(engine::DateTime now, std::vector<std::string>* notes = nullptr);
   static constexpr double kFreeSpinHours = 2.0;
+  // The player's audio offset in ms, -300 … 300: positive when the sound reaches the player late.
+  int32_t Offset = 0;
+  // Members added after the first release, at the end; a record without them loads with these defaults.
+  // Best longest combo and best accuracy (hundredths of a percent, 0-10000) by mode and difficulty, at the
+  // entry the best score uses; padded to the catalogue with zeros like the score lists (an older record has
+  // none and gets them at start-up).
+  std::vector<int32_t> ListComboStoryEasy;
+  std::vector<int32_t> ListComboStoryNormal;
+  std::vector<int32_t> ListComboStoryHard;
+  std::vector<int32_t> ListComboFreeEasy;
+  std::vector<int32_t> ListComboFreeNormal;
+  std::vector<int32_t> ListComboFreeHard;
+  std::vector<int32_t> ListAccuracyStoryEasy;
+  std::vector<int32_t> ListAccuracyStoryNormal;
+  std::vector<int32_t> ListAccuracyStoryHard;
+  std::vector<int32_t> ListAccuracyFreeEasy;
+  std::vector<int32_t> ListAccuracyFreeNormal;
+  std::vector<int32_t> ListAccuracyFreeHard;
+  // How fast notes move on screen against the chart's speed, 0.5 to 3 in steps of 0.1.
+  float ScrollSpeed = 1.0f;
+  // EARLY / LATE is shown on every GOOD hit; with this also on every PERFECT one.
+  bool EarlyLatePerfect = false;
+  // A short click on every hit.
+  bool HitSound = false;
+  // The lane keys, two a lane (Left 0-1, Down 2-3, Up 4-5, Right 6-7), as SDL names them ("D", "Left");
+  // empty for the defaults. A list that does not hold eight distinct known keys falls back to the defaults.
+  std::vector<std::string> LaneKeys;
+  // The lane gamepad buttons, the same way, as SDL names them ("x", "dpleft").
+  std::vector<std::string> LaneButtons;
+  // The how-to-play card has been shown (once, on the first song of a new player).
+  bool ShownHowTo = false;
 
   // The twelve score and grade lists in the order new songs are appended to them.
   [[nodiscard]] std::vector<std::vector<int32_t>*> ScoreAndGradeLists();
@@ -75,6 +106,10 @@ class GameData {
   [[nodiscard]] std::vector<int32_t>& PerfectList(MODE_PLAY mode, Difficult diff);
   // The six grade lists, in the order they are filled for a record that had none.
   [[nodiscard]] std::vector<std::vector<int32_t>*> GradeLists();
+  // The twelve best-combo and best-accuracy lists.
+  [[nodiscard]] std::vector<std::vector<int32_t>*> BestResultLists();
+  [[nodiscard]] std::vector<int32_t>& ComboList(MODE_PLAY mode, Difficult diff);
+  [[nodiscard]] std::vector<int32_t>& AccuracyList(MODE_PLAY mode, Difficult diff);
 
   [[nodiscard]] std::string ToJson() const;
   // Missing members keep the defaults above, unknown ones are ignored. A member of the wrong kind falls back to
@@ -87,7 +122,8 @@ class GameData {
 
   // Brings a loaded record up to date with a catalogue of `songCount` songs: the unlock list and the twelve
   // score and grade lists are padded, each on its own, to the catalogue (never trimmed); a record without any
-  // grade list (written before they existed) gets zeros and both date-times set to `oneDayAgo()`; a record
+  // grade list (written before they existed) gets zeros and both date-times set to `oneDayAgo()`; the best
+  // combo and accuracy lists are padded the same way; a record
   // without an unlock list gets the tutorial unlocked, as a new record has. Returns whether anything changed.
   bool BringUpToDate(size_t songCount, const std::function<engine::DateTime()>& oneDayAgo);
 };

@@ -2,6 +2,7 @@
 
 #include "content/ConfigManager.h"
 #include "core/Database.h"
+#include "core/LaneBindings.h"
 #include "core/SplashManager.h"
 #include "engine/object/Log.h"
 #include "engine/platform/Application.h"
@@ -39,6 +40,7 @@ void GameManager::LoadGameData(int songCount) {
   Data = std::make_unique<GameData>();
   Data->ListUnlockSong.assign(n, false);
   for (auto* list : Data->ScoreAndGradeLists()) list->assign(n, 0);
+  for (auto* list : Data->BestResultLists()) list->assign(n, 0);
   if (!Data->ListUnlockSong.empty()) Data->ListUnlockSong[0] = true;
   Data->TimeLuckyWheel = OneDayAgo();
   Data->TimeClaimDailyReward = OneDayAgo();
@@ -61,6 +63,7 @@ void GameManager::RunStartup() {
     // Each step saves what it changed; the batch writes them once, with the clock's time as the latest seen.
     Database::SaveBatch batch;
     LoadGameData(CatalogueSongCount());
+    LaneBindings::Apply();
     if (Data->RequestedPN) {
       SetupOfflinePN();
     } else {

@@ -1,9 +1,11 @@
 #include "gameplay/Autoplay.h"
 
-#include <cmath>
+#include <algorithm>
 
 #include "core/Context.h"
 #include "engine/canvas/Button.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputTime.h"
 #include "engine/object/Object.h"
 #include "engine/object/Time.h"
 #include "gameplay/GameplayController.h"
@@ -12,67 +14,72 @@
 void Autoplay::LateUpdate() {
   GameplayController* c = controller.get();
   if (!c) return;
-  const int64_t frame = engine::Time::frameCount;
-  // Let go of taps pressed on an earlier frame and of holds that are over.
-  for (int lane = 0; lane < 4; ++lane) {
-    Held& h = lanes_[size_t(lane)];
-    if (!h.down || h.pressedFrame == frame) continue;
-    ObjectMove* hold = h.hold.get();
-    const bool holding = hold && hold->serial() == h.holdSerial && hold->isBonusScore && hold->object().activeSelf();
-    if (!holding) Release(lane);
-  }
+  // Forget notes that are over (judged taps, finished holds, notes back in their pool).
+  std::erase_if(sent_, [](const Sent& s) {
+    const ObjectMove* n = s.note.get();
+    return !n || n->serial() != s.serial || !n->object().activeSelf() || (!n->active && !n->isBonusScore) ||
+           s.released;
+  });
   if (!Context::isPlaying) return;
-  const float dt = engine::Time::deltaTime;
-  // The first note of each lane that reaches the press point this frame. A tap is judged on the press,
-  // before the note moves again, so the press comes on the frame closest to the middle of the band.
-  std::array<engine::Handle<ObjectMove>, 4> due{};
-  for (const auto& handle : c->lsObjectMove) {
+  const engine::ChartClock& clock = c->chartClock();
+  // Everything due before the next frame is likely to end; a longer frame sends the rest next time, still
+  // at their own times.
+  const double horizon = engine::Time::unscaledTime + std::max<double>(engine::Time::unscaledDeltaTime, 1e-3);
+  // A press made directly judges at once and takes its note off the live list: walk a copy.
+  due_.assign(c->lsObjectMove.begin(), c->lsObjectMove.end());
+  for (const auto& handle : due_) {
     ObjectMove* n = handle.get();
-    if (!n || !n->active || n->type < 0 || n->type > 3 || due[size_t(n->type)]) continue;
-    const float step = std::fabs(n->speedReal) * dt;
-    if (n->PositionY() - step * 0.5f <= kPressY) due[size_t(n->type)] = handle;
+    if (!n || !n->active || n->type < 0 || n->type > 3) continue;
+    const double at = clock.RealTimeOf(n->ArrivalTime());
+    if (at > horizon) continue;
+    const bool known = std::any_of(sent_.begin(), sent_.end(),
+                                   [&](const Sent& s) { return s.note.get() == n && s.serial == n->serial(); });
+    if (known) continue;
+    Send(n->type, true, at);
+    if (n->isBonusScore) {
+      sent_.push_back({handle, n->serial(), false});
+    } else {
+      Send(n->type, false, at + kTapSeconds);
+      sent_.push_back({handle, n->serial(), false});
+    }
   }
-  for (int lane = 0; lane < 4; ++lane) {
-    ObjectMove* n = due[size_t(lane)].get();
-    if (!n) continue;
-    Held& h = lanes_[size_t(lane)];
-    if (h.down && h.pressedFrame == frame) continue;  // one press per lane per frame; the next note waits
-    if (h.down) Release(lane);
-    const bool isHold = n->isBonusScore;
-    const uint64_t serial = n->serial();
-    Press(lane);
-    h.down = true;
-    h.pressedFrame = frame;
-    h.hold = isHold ? due[size_t(lane)] : engine::Handle<ObjectMove>();
-    h.holdSerial = serial;
+  // Holds are let go the moment they are over.
+  for (Sent& s : sent_) {
+    ObjectMove* n = s.note.get();
+    if (!n || s.released || !n->isBonusScore || n->serial() != s.serial) continue;
+    const double at = clock.RealTimeOf(n->HoldEndTime());
+    if (at > horizon) continue;
+    Send(n->type, false, at);
+    s.released = true;
   }
 }
 
 void Autoplay::OnDisable() {
   for (int lane = 0; lane < 4; ++lane) {
-    if (lanes_[size_t(lane)].down) Release(lane);
+    if (down_[size_t(lane)]) Send(lane, false, -1);
   }
+  sent_.clear();
 }
 
-void Autoplay::Press(int lane) {
+void Autoplay::Send(int lane, bool down, double realTime) {
+  down_[size_t(lane)] = down;
+  const int64_t pointer = kPointerBase - lane;
+  if (engine::Input* input = engine::Input::Current(); input && realTime >= 0) {
+    engine::InputEvent e;
+    e.type = down ? engine::InputEvent::Type::LaneDown : engine::InputEvent::Type::LaneUp;
+    e.lane = lane;
+    e.pointerId = pointer;
+    e.time = realTime;
+    input->Inject(e);
+    return;
+  }
+  const engine::InputTime::Scope at(realTime >= 0 ? realTime : engine::Time::unscaledTime);
   engine::Button* b = buttons[size_t(lane)].get();
-  Held& h = lanes_[size_t(lane)];
-  h.viaButton = b && b->isActiveAndEnabled();
-  if (h.viaButton) {
-    b->Press(kPointerBase - lane);
+  if (b && b->isActiveAndEnabled()) {
+    if (down) b->Press(pointer);
+    else b->Release(pointer);
   } else if (GameplayController* c = controller.get()) {
-    c->OnTouchDown(lane);
-  }
-}
-
-void Autoplay::Release(int lane) {
-  Held& h = lanes_[size_t(lane)];
-  h.down = false;
-  h.hold.Reset();
-  if (h.viaButton) {
-    // A button hidden meanwhile has let go of the press already; it ignores a pointer it does not hold.
-    if (engine::Button* b = buttons[size_t(lane)].get()) b->Release(kPointerBase - lane);
-  } else if (GameplayController* c = controller.get()) {
-    c->OnTouchUp(lane);
+    if (down) c->OnTouchDown(lane);
+    else c->OnTouchUp(lane);
   }
 }

@@ -1,10 +1,13 @@
 #pragma once
-// Autoplay: plays the player's notes by itself (--autoplay). Each player note is pressed when it is in the
-// middle of the perfect band — on the frame closest to that point — and a hold is held until it is over.
-// Presses go through the lane buttons, as a finger's would, when the buttons are there.
+// Autoplay: plays the player's notes by itself (--autoplay). Each player note is pressed at the exact moment
+// its path crosses the target line, through the same timed input events a key would send (the input system
+// holds an event until the frame that reaches its time, and the press is judged at that time), and let go a
+// millisecond later; a hold is held until the moment it is over. Without an input system (tests of the
+// field alone) the lane buttons are pressed directly, at the same times.
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "engine/object/Component.h"
 #include "engine/object/Handle.h"
@@ -18,8 +21,8 @@ class ObjectMove;
 
 class Autoplay : public engine::Component {
  public:
-  // The middle of the perfect band.
-  static constexpr float kPressY = -3.45f;
+  // How long after its press a tap is let go.
+  static constexpr double kTapSeconds = 0.001;
   // The pointer ids autoplay presses lane buttons with (apart from fingers, keys and scripts).
   static constexpr int64_t kPointerBase = -300;
 
@@ -35,15 +38,15 @@ class Autoplay : public engine::Component {
   void OnDisable() override;
 
  private:
-  void Press(int lane);
-  void Release(int lane);
+  // A press or release of `lane` at real time `realTime`.
+  void Send(int lane, bool down, double realTime);
 
-  struct Held {
-    bool down = false;
-    bool viaButton = false;
-    engine::Handle<ObjectMove> hold;  // the hold being held, if any
-    uint64_t holdSerial = 0;
-    int64_t pressedFrame = -1;
+  struct Sent {
+    engine::Handle<ObjectMove> note;
+    uint64_t serial = 0;
+    bool released = false;  // holds: the release at its end has been sent
   };
-  std::array<Held, 4> lanes_{};
+  std::vector<Sent> sent_;
+  std::vector<engine::Handle<ObjectMove>> due_;
+  std::array<bool, 4> down_{};
 };

@@ -10,9 +10,12 @@
 #include "content/NoteTiming.h"
 #include "core/Context.h"
 #include "core/EventGlobalManager.h"
+#include "core/GameManager.h"
 #include "core/SimplePool.h"
 #include "engine/anim/ParticleSystem.h"
 #include "engine/anim/SkeletonAnimation.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/input/InputTime.h"
 #include "engine/object/Engine.h"
 #include "engine/object/Log.h"
 #include "engine/object/Object.h"
@@ -33,6 +36,12 @@ const content::Song* ChartOf(const SongConfig* config, Difficult diff) {
 
 void PlaySkeleton(const engine::Handle<engine::anim::SkeletonAnimation>& ske, const char* name, bool loop) {
   if (auto* s = ske.get()) s->SetAnimation(0, name, loop);
+}
+
+// Found, never made: a controller on its own (tests, tools) plays with the defaults.
+const GameData* SavedData() {
+  const GameManager* manager = engine::FindObjectOfType<GameManager>(true);
+  return manager && manager->Data ? manager->Data.get() : nullptr;
 }
 
 GUIManager* LiveGui() { return engine::FindObjectOfType<GUIManager>(true); }
@@ -86,8 +95,13 @@ void GameplayController::OnPlay() {
   corStart = 0;
   enable = false;
   Context::isPlaying = false;
+  gameRunning_ = false;
+  musicPending_ = false;
+  chartClock_.Reset(0);
+  chartClock_.SetRunning(false);
 
   indexSong = 0;
+  if (GameManager* manager = GameManager::Instance(); manager && manager->Data) SetOffsetMs(manager->Data->Offset);
   ConfigManager* config = ConfigManager::Instance();
   if (Context::modePlay == MODE_PLAY::ENDLESS_MODE) {
     Context::selectedDiff = Difficult::EASY;
@@ -119,6 +133,8 @@ void GameplayController::OnPlay() {
   index = 0;
   index2 = 0;
   time = 0;
+  lastReleasedStart_ = 0;
+  if (const GameData* data = SavedData()) scrollSpeed = data->ScrollSpeed;
   OnEnEffectBonus();
   // The music is made during the countdown, so it is ready when "go" asks for it.
   if (songConfig) preparedMusic_[0] = audio::PrepareSongMusic(*songConfig, Context::selectedDiff);
@@ -142,42 +158,144 @@ engine::Routine GameplayController::Countdown(float delay) {
   AudioAssistant::Shot(TYPE_SOUND::GO);
   enable = true;
   ShowLanes(true);
+  // The go step is chart time 0: the clock starts here, on this frame's time.
+  chartClock_.Reset(0);
+  gameRunning_ = true;
   StartMusic();
   Context::isPlaying = true;
   if (TextTut* tut = objTut.get()) tut->SetActive(false);
   corStart = 0;
 }
 
+// The music is not started on a frame: it waits for its start sample, which StartMusicIfDue puts it on.
 void GameplayController::StartMusic() {
   if (!song || !songConfig) return;
   timeDelay = float(content::MusicDelaySeconds(*song));
+  musicStartChart_ = content::MusicDelaySeconds(*song) - offsetMs_ / 1000.0;
+  chartClock_.StopFollowingMusic();
+  musicPending_ = false;
   if (AudioAssistant* audio = AudioAssistant::instance()) {
-    audio->PlayGame(audio::SongMusicClip(*songConfig, Context::selectedDiff), timeDelay);
+    audio->PrepareGame(audio::SongMusicClip(*songConfig, Context::selectedDiff));
+    musicPending_ = true;
   }
+}
+
+void GameplayController::StartMusicIfDue() {
+  if (!musicPending_) return;
+  AudioAssistant* audio = AudioAssistant::instance();
+  if (!audio) {
+    musicPending_ = false;
+    return;
+  }
+  // From the clock's own stamp, so the start sample is where the chart is, whatever this frame's phase.
+  const double remaining = musicStartChart_ - chartClock_.time();
+  if (remaining > kMusicScheduleAheadSeconds) return;
+  const double heardAtStamp = audio->HeardFrameAt(chartClock_.stampRealTime());
+  if (!audio->StartGameAt(heardAtStamp, remaining)) return;  // its data is still being made
+  musicPending_ = false;
+  chartClock_.FollowMusic(audio->songMusic.get(), musicStartChart_);
+}
+
+void GameplayController::UpdateClock() {
+  // Inside input dispatch the frame has not been brought on yet: judgement reads last frame's clock and
+  // extrapolates to the event's time, so that a pause or resume in this dispatch counts from the frame start.
+  if (engine::InputTime::delivering() || chartClock_.updatedThisFrame()) return;
+  chartClock_.SetRunning(Context::isPlaying);
+  chartClock_.Update();
+  if (Context::isPlaying && gameRunning_) StartMusicIfDue();
+  time = float(chartClock_.time());
+}
+
+double GameplayController::ChartTime() {
+  UpdateClock();
+  return chartClock_.time();
+}
+
+double GameplayController::ChartTimeAt(double realTime) {
+  UpdateClock();
+  return chartClock_.TimeAt(realTime);
+}
+
+double GameplayController::LaneReleasedAt(int lane) const {
+  return lane >= 0 && lane < kLaneCount ? laneReleasedAt_[size_t(lane)] : 0.0;
+}
+
+void GameplayController::SetOffsetMs(int offsetMs) { offsetMs_ = std::clamp(offsetMs, kOffsetMinMs, kOffsetMaxMs); }
+
+// ---- pause and resume ----
+
+void GameplayController::PauseTiming() {
+  UpdateClock();
+  Context::isPlaying = false;
+  chartClock_.SetRunning(false);
+  AudioAssistant* audio = AudioAssistant::instance();
+  if (!audio) return;
+  engine::AudioSource* music = audio->songMusic.get();
+  if (music && music->scheduled()) {
+    // Put on its start sample but not begun: it is put on again when the chart comes back to it.
+    audio->StopGame();
+    audio->PrepareGame(music->clip());
+    musicPending_ = true;
+    chartClock_.StopFollowingMusic();
+    return;
+  }
+  audio->PauseGame();
+  // The music stops where the chart stands, so both go on from the same place.
+  if (music && chartClock_.followingMusic() && music->isPaused()) {
+    music->SetTime(std::max(0.0, chartClock_.time() - chartClock_.musicStart()));
+  }
+}
+
+void GameplayController::ResumeTiming() {
+  Context::isPlaying = true;
+  AudioAssistant* audio = AudioAssistant::instance();
+  engine::AudioSource* music = audio ? audio->songMusic.get() : nullptr;
+  if (music && music->isPaused()) {
+    // Heard from the instant the clock stands at: this frame's start when the frame has not been brought on
+    // yet, else its end.
+    audio->ResumeGameAt(audio->HeardFrameAt(chartClock_.stampRealTime()));
+  }
+}
+
+void GameplayController::PauseGameTiming() {
+  if (auto* c = engine::FindObjectOfType<GameplayController>(true)) c->PauseTiming();
+  else Context::isPlaying = false;
+}
+
+void GameplayController::ResumeGameTiming() {
+  if (auto* c = engine::FindObjectOfType<GameplayController>(true)) c->ResumeTiming();
+  else Context::isPlaying = true;
 }
 
 // ---- the spawner ----
 
 void GameplayController::Update() {
+  UpdateClock();
   if (!Context::isPlaying || !enable || !song) return;
-  time += engine::Time::deltaTime;
-  if (size_t(index) >= song->notes.size()) {
-    enable = false;
-    OnChartOver();
-    return;
+  // Every note whose time has come is released now, where it would be by now.
+  const double now = chartClock_.time();
+  const double lead = ReleaseLeadSeconds();
+  while (size_t(index) < song->notes.size()) {
+    const content::Notes& section = song->notes[size_t(index)];
+    if (section.sectionData.empty() || size_t(index2) >= section.sectionData.size()) {
+      ++index;
+      index2 = 0;
+      continue;
+    }
+    const content::SectionNotes& note = section.sectionData[size_t(index2)];
+    if (now < note.timeStart - lead) return;
+    lastReleasedStart_ = note.timeStart;
+    SpawnNote(section, note);
+    if (size_t(++index2) >= section.sectionData.size()) {
+      ++index;
+      index2 = 0;
+    }
   }
-  const content::Notes& section = song->notes[size_t(index)];
-  if (section.sectionData.empty()) {
-    ++index;
-    return;
-  }
-  const content::SectionNotes& note = section.sectionData[size_t(index2)];
-  if (time < note.timeStart) return;
-  SpawnNote(section, note);
-  if (size_t(++index2) >= section.sectionData.size()) {
-    ++index;
-    index2 = 0;
-  }
+  // A note released early for a slow scroll speed still has its own time: the chart is over at that time,
+  // as at 1x.
+  if (now < lastReleasedStart_) return;
+  enable = false;
+  OnChartOver();
 }
 
 void GameplayController::SpawnNote(const content::Notes& section, const content::SectionNotes& note) {
@@ -198,7 +316,9 @@ void GameplayController::SpawnNote(const content::Notes& section, const content:
                        "' has no ObjectMove on its root; add one in its prefab");
     return;
   }
+  obj->scroll = scrollSpeed;
   obj->SetActive(this, lane, content::HoldBeats(note.length, song->bpm), song->speed, mustHit);
+  obj->PlaceOnClock(start.y, note.timeStart);
   engine::Handle<ObjectMove> handle(obj);
   if (std::find(lsObjectMoveAll.begin(), lsObjectMoveAll.end(), handle) == lsObjectMoveAll.end()) {
     lsObjectMoveAll.push_back(handle);
@@ -215,13 +335,25 @@ void GameplayController::SpawnNote(const content::Notes& section, const content:
   }
 }
 
+double GameplayController::ReleaseLeadSeconds() const {
+  if (!song || !(scrollSpeed > 0) || scrollSpeed >= 1.0f) return 0;
+  // At scroll s the screen shows 1/s of a note's path from the spawn line: it must start that much earlier.
+  return content::TravelSeconds(song->speed) * (1.0 / double(scrollSpeed) - 1.0);
+}
+
 // ---- taps ----
 
-void GameplayController::OnTouchDown(int typ) {
+void GameplayController::OnTouchDown(int typ) { OnTouchDownAt(typ, engine::InputTime::Current()); }
+
+void GameplayController::OnTouchUp(int touch) { OnTouchUpAt(touch, engine::InputTime::Current()); }
+
+void GameplayController::OnTouchDownAt(int typ, double realTime) {
   if (typ < 0 || typ >= kLaneCount) return;
   if (TextTut* tut = objTut.get()) tut->SetActive(false);
   PlaySkeleton(lsButton[size_t(typ)], "action", true);
   Context::selectedButton.push_back(typ);
+  // Where the notes were when the press happened, not where this frame found them.
+  const double at = ChartTimeAt(realTime);
   lsCache.clear();
   for (const auto& h : lsObjectMove) {
     if (ObjectMove* n = h.get(); n && n->type == typ) lsCache.push_back(h);
@@ -229,7 +361,7 @@ void GameplayController::OnTouchDown(int typ) {
   ObjectMove* hit = nullptr;
   for (const auto& h : lsCache) {
     ObjectMove* n = h.get();
-    const float y = n->PositionY();
+    const float y = n->PositionAt(at);
     if (y > ObjectMove::kTapWindowBottom && y < ObjectMove::kTapWindowTop) {
       hit = n;
       break;
@@ -237,17 +369,26 @@ void GameplayController::OnTouchDown(int typ) {
   }
   lsCache.clear();
   if (!hit) return;
-  hit->Active();
+  const int score = hit->ActiveAt(at);
+  NoteJudgement judged;
+  judged.lane = typ;
+  judged.score = score;
+  judged.perfect = score == ObjectMove::kScorePerfect;
+  judged.errorMs = float((at - hit->ArrivalTime()) * 1000.0);
+  judged.chartTime = at;
+  lastJudgement = judged;
   auto it = std::find(lsObjectMove.begin(), lsObjectMove.end(), engine::Handle<ObjectMove>(hit));
   if (it != lsObjectMove.end()) lsObjectMove.erase(it);
   if (!LaneHasLiveNote(typ)) PlayIndicatorOut(typ);
+  OnNoteJudged.Dispatch(judged);
 }
 
-void GameplayController::OnTouchUp(int touch) {
+void GameplayController::OnTouchUpAt(int touch, double realTime) {
   auto& held = Context::selectedButton;
   auto it = std::find(held.begin(), held.end(), touch);
   if (it != held.end()) held.erase(it);
   if (touch >= 0 && touch < kLaneCount) {
+    if (std::find(held.begin(), held.end(), touch) == held.end()) laneReleasedAt_[size_t(touch)] = ChartTimeAt(realTime);
     if (auto* b = lsButton[size_t(touch)].get()) b->AddAnimation(0, "idle", false, 0);
   }
   if (held.empty()) {
@@ -382,6 +523,8 @@ void GameplayController::StartChart() {
   index = 0;
   index2 = 0;
   time = 0;
+  lastReleasedStart_ = 0;
+  chartClock_.Reset(0);
   enable = true;
   ShowLanes(true);
   StartMusic();
@@ -420,10 +563,16 @@ void GameplayController::OnEnd(bool isPause) {
   }
   Context::selectedButton.clear();
   enable = false;
-  Context::isPlaying = false;
-  if (AudioAssistant* audio = AudioAssistant::instance()) {
-    if (isPause) audio->PauseGame();
-    else audio->StopGame();
+  if (isPause) {
+    // A loss that a continue may take back: the chart and its music stop together.
+    PauseTiming();
+  } else {
+    Context::isPlaying = false;
+    gameRunning_ = false;
+    musicPending_ = false;
+    chartClock_.StopFollowingMusic();
+    chartClock_.SetRunning(false);
+    if (AudioAssistant* audio = AudioAssistant::instance()) audio->StopGame();
   }
   ShowLanes(false);
   if (corStart) StopRoutine(corStart);
@@ -442,9 +591,8 @@ void GameplayController::OnContinue() {
 }
 
 void GameplayController::Continue() {
-  Context::isPlaying = true;
   enable = true;
-  if (AudioAssistant* audio = AudioAssistant::instance()) audio->ResumeGame();
+  ResumeTiming();
 }
 
 void GameplayController::OnWinGame() {

@@ -1,6 +1,7 @@
 #include "gameplay/ObjectMove.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/Context.h"
 #include "core/EventGlobalManager.h"
@@ -14,10 +15,25 @@
 
 void ObjectMove::Awake() { tf = &transform(); }
 
-float ObjectMove::PositionY() const { return transform().position().y; }
+float ObjectMove::ScreenY(float chartY, float scroll) {
+  // At 1x the screen is the judgement position itself, to the bit.
+  if (scroll == 1.0f) return chartY;
+  return kTargetY + (chartY - kTargetY) * scroll;
+}
+
+float ObjectMove::TimingErrorMsAt(double chartTime) const { return float((chartTime - ArrivalTime()) * 1000.0); }
+
+void ObjectMove::MoveTo(float chartY) {
+  chartY_ = chartY;
+  engine::Vec3 p = tf->position();
+  p.y = ScreenY(chartY_, scroll);
+  tf->SetPosition(p);
+}
 
 void ObjectMove::SetActive(GameplayController* control, int typ, float scale, float speed, bool isHit) {
   if (!tf) tf = &transform();
+  // Released where it was put: the spawn line, or wherever a test puts it.
+  chartY_ = tf->position().y;
   controller = engine::Handle<GameplayController>(control);
   type = typ;
   ishit = isHit;
@@ -28,7 +44,7 @@ void ObjectMove::SetActive(GameplayController* control, int typ, float scale, fl
   if (isHit) {
     if (img) img->SetSprite(spr[size_t(lane)]);
     if (engine::Object* trail = transTrail.get()) {
-      trail->transform.localScale = {1, scale, 0};
+      trail->transform.localScale = {1, scale * scroll, 0};
       if (auto* body = trail->GetComponentInChildren<engine::SpriteRenderer>(true); body && !sprTrail[size_t(lane)].empty()) {
         body->SetSprite(sprTrail[size_t(lane)]);
       }
@@ -47,21 +63,46 @@ void ObjectMove::SetActive(GameplayController* control, int typ, float scale, fl
   }
   active = true;
   speedReal = speedMoveDefault * speed;
-  releasedFrame_ = engine::Time::frameCount;
+  pathY_ = PositionY();
+  pathTime_ = ChartNow();
+  holdTicks_ = 0;
+  if (scroll != 1.0f) MoveTo(chartY_);
   ++serial_;
   CancelInvoke();
+}
+
+double ObjectMove::ChartNow() const {
+  GameplayController* c = controller.get();
+  return c ? c->ChartTime() : engine::Time::time;
+}
+
+void ObjectMove::PlaceOnClock(float y0, double t0) {
+  pathY_ = y0;
+  pathTime_ = t0;
+  MoveTo(PositionAt(ChartNow()));
+}
+
+float ObjectMove::PositionAt(double chartTime) const {
+  if (!active && !isBonusScore) return PositionY();  // a judged tap stays where it was hit
+  return float(double(pathY_) + double(speedReal) * (chartTime - pathTime_));
+}
+
+double ObjectMove::ArrivalTime() const {
+  if (speedReal == 0) return pathTime_;
+  return pathTime_ + double(kTargetY - pathY_) / double(speedReal);
+}
+
+double ObjectMove::HoldEndTime() const {
+  if (speedReal == 0) return pathTime_;
+  return pathTime_ + double(y - pathY_) / double(speedReal);
 }
 
 void ObjectMove::Despawn() { SimplePool::Despawn(&object()); }
 
 void ObjectMove::Update() {
   if (!Context::isPlaying) return;
-  const float dt = engine::Time::deltaTime;
-  if ((isBonusScore || active) && releasedFrame_ != engine::Time::frameCount) {
-    engine::Vec3 p = tf->position();
-    p.y += speedReal * dt;
-    tf->SetPosition(p);
-  }
+  const double now = ChartNow();
+  if (isBonusScore || active) MoveTo(PositionAt(now));
   const float posY = PositionY();
   if (posY < kTargetY && active) {
     if (!ishit) {
@@ -84,35 +125,51 @@ void ObjectMove::Update() {
   }
   if (isBonusScore && !active) {
     const auto& held = Context::selectedButton;
-    if (std::find(held.begin(), held.end(), type) != held.end() && posY >= y) {
-      time += dt;
-      if (time > kHoldTickSeconds) {
-        time = 0;
-        if (IPlayField* field = IPlayField::Instance()) field->OnAddScore(kScoreHoldTick);
-      }
-    } else {
-      isBonusScore = false;
-      Despawn();
-      EventGlobalManager::Instance()->OnEndEffectBonus.Dispatch();
+    const bool pressed = std::find(held.begin(), held.end(), type) != held.end();
+    const double end = HoldEndTime();
+    GameplayController* c = controller.get();
+    // Ticks on chart time, the remainder carried: the hold scores up to its release or its end, whichever
+    // comes first, the same at every frame rate.
+    double until = pressed ? std::min(now, end) : std::min(end, c ? c->LaneReleasedAt(type) : now);
+    until = std::max(until, holdFrom_);
+    const int due = int(std::floor((until - holdFrom_) / double(kHoldTickSeconds) + 1e-6));
+    for (; holdTicks_ < due; ++holdTicks_) {
+      if (IPlayField* field = IPlayField::Instance()) field->OnAddScore(kScoreHoldTick);
     }
+    time = float(until - holdFrom_ - holdTicks_ * double(kHoldTickSeconds));
+    if (!pressed || now > end) EndHold();
   }
 }
 
-void ObjectMove::Active() {
-  if (!active) return;
+void ObjectMove::EndHold() {
+  isBonusScore = false;
+  Despawn();
+  EventGlobalManager::Instance()->OnEndEffectBonus.Dispatch();
+}
+
+void ObjectMove::Active() { ActiveAt(ChartNow()); }
+
+int ObjectMove::ActiveAt(double chartTime) {
+  if (!active) return 0;
+  const float posY = PositionAt(chartTime);
   active = false;
-  const float posY = PositionY();
+  MoveTo(posY);
+  const int score = posY >= kPerfectBottom && posY < kPerfectTop ? kScorePerfect : kScoreGood;
   if (IPlayField* field = IPlayField::Instance()) {
+    field->OnHitTiming(TimingErrorMsAt(chartTime));
     field->OnAddMove(type, _time);
-    field->OnAddScore(posY >= kPerfectBottom && posY < kPerfectTop ? kScorePerfect : kScoreGood);
+    field->OnAddScore(score);
   }
   if (isBonusScore) {
     EventGlobalManager::Instance()->OnStartEffectBonus.Dispatch(type);
     time = 0;
+    holdFrom_ = chartTime;
+    holdTicks_ = 0;
   } else {
     Invoke("Despawn", kTapDespawnSeconds, [this] { Despawn(); });
   }
   if (type >= 0 && type < 4 && effectArrow[size_t(type)]) {
     SimplePool::Spawn(*effectArrow[size_t(type)], tf->position(), {}, true);
   }
+  return score;
 }

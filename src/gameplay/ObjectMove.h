@@ -1,8 +1,9 @@
 #pragma once
-// ObjectMove: a falling note. Released by the gameplay controller at the top of its lane, it moves down by
-// itself while the game plays; player notes are judged by taps (Active) or missed below the tap window,
-// opponent notes and automatic moves play themselves at the target line, and a hit hold keeps scoring while
-// its lane stays pressed.
+// ObjectMove: a falling note. Released by the gameplay controller at the top of its lane, it falls while the
+// game plays, placed each frame where the chart clock puts it on its straight path (y = y0 + speedReal ×
+// (chart time − t0)), never by adding up frame steps; player notes are judged by taps (Active) or missed
+// below the tap window, opponent notes and automatic moves play themselves at the target line, and a hit
+// hold keeps scoring while its lane stays pressed, one tick per full 0.1 s of chart time held.
 
 #include <array>
 #include <cstdint>
@@ -64,14 +65,41 @@ class ObjectMove : public engine::Component {
   float _time = 0;
   engine::Handle<GameplayController> controller;
 
-  // Readies a note just released; `scale` is the hold length in beats.
+  // Readies a note just released; `scale` is the hold length in beats. It starts its path where it stands,
+  // at the controller's chart time (PlaceOnClock sets another start).
   void SetActive(GameplayController* control, int typ, float scale, float speed, bool isHit);
+  // The note is at `y0` at chart time `t0` (the spawner: the spawn line at the note's timeStart) and is put
+  // where that path has it now.
+  void PlaceOnClock(float y0, double t0);
   // A tap hit the note: scores it by its distance from the target line. Does nothing once judged.
   void Active();
+  // The same for a press at chart time `chartTime`: judged, and left, where its path had it then. Returns the
+  // score given (0 when it was judged already).
+  int ActiveAt(double chartTime);
+
+  // Where the note's path has it at chart time `chartTime`.
+  [[nodiscard]] float PositionAt(double chartTime) const;
+  // The chart time its path crosses the target line.
+  [[nodiscard]] double ArrivalTime() const;
+  // The chart time a hit hold is over (its path passes `y`).
+  [[nodiscard]] double HoldEndTime() const;
 
   // Counts SetActive calls: tells a reused pooled note from the one it was before.
   [[nodiscard]] uint64_t serial() const { return serial_; }
-  [[nodiscard]] float PositionY() const;
+  // Where the note was last placed at the chart's own speed, world y: every judgement reads this (or
+  // PositionAt), whatever the scroll speed shows on screen.
+  [[nodiscard]] float PositionY() const { return chartY_; }
+
+  // How fast notes move on screen against the chart's speed (the player's scroll speed); read at SetActive.
+  // 1 puts every note on screen where it is judged.
+  float scroll = 1;
+  // The on-screen y of a note at `chartY` (its position at the chart's speed) for a scroll speed: the
+  // distance from the target line grows with the scroll speed, so every note still crosses the line at its
+  // time.
+  [[nodiscard]] static float ScreenY(float chartY, float scroll);
+  // The signed timing error of a press at chart time `chartTime`, ms: negative early, positive late (the
+  // press less the note's arrival at the target line).
+  [[nodiscard]] float TimingErrorMsAt(double chartTime) const;
 
  protected:
   void Awake() override;
@@ -79,8 +107,16 @@ class ObjectMove : public engine::Component {
 
  private:
   void Despawn();
+  // Places the note at `chartY` on its path and on screen where the scroll speed shows that.
+  void MoveTo(float chartY);
+  [[nodiscard]] double ChartNow() const;
+  void EndHold();
   uint64_t serial_ = 0;
-  // A note does not move in the frame it is released: it starts its fall at the spawn line on the next one,
-  // whether it was made new (its first Update is then) or came back from the pool (its Update still runs).
-  int64_t releasedFrame_ = -1;
+  float chartY_ = 0;
+  // The path: at chart time pathTime_ the note is at pathY_.
+  float pathY_ = 0;
+  double pathTime_ = 0;
+  // A hit hold: chart time of the hit and the ticks scored since.
+  double holdFrom_ = 0;
+  int holdTicks_ = 0;
 };

@@ -24,6 +24,9 @@ class IPlayField {
   // A score change: 500 perfect, 250 good, 30 a hold tick, -3000 a miss.
   virtual void OnAddScore(int sc) = 0;
   virtual void OnMiss() = 0;
+  // The signed timing error of the hit about to be scored, ms (negative early, positive late); comes just
+  // before that hit's OnAddMove and OnAddScore.
+  virtual void OnHitTiming(float errorMs) { (void)errorMs; }
   // An opponent note reached the target line.
   virtual void OnEnemyHit(int anim, float time) = 0;
   // The song now selected in story mode has another opponent.

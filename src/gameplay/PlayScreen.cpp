@@ -1,6 +1,7 @@
 #include "gameplay/PlayScreen.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "audio/AudioAssistant.h"
@@ -23,11 +24,11 @@
 #include "engine/platform/Haptics.h"
 #include "engine/render/Sprite.h"
 #include "engine/tween/Tween.h"
-#include "engine/object/Engine.h"
 #include "gameplay/GameplayController.h"
 #include "gameplay/ObjectPerfect.h"
 #include "screens/PopupPause.h"
 #include "screens/PopupStart.h"
+#include "scenes/art/GameArt.h"
 #include "screens/ScreenLinks.h"
 #include "ui/GUIManager.h"
 #include "util/BWVibrate.h"
@@ -126,9 +127,16 @@ void PlayScreen::Init(bool isReload) {
     move = 0;
     perfectCount = 0;
     enemyNow = -1;
+    stats.Reset();
+    hasHitError_ = false;
+    ShowCombo(false, 0);
+    if (engine::Text* t = txtAccuracy.get()) t->text = PlayStats::AccuracyText(stats.Accuracy());
+    if (engine::Text* t = txtTiming.get()) t->object().SetActive(false);
     if (engine::Text* t = txtScore.get()) t->text = "0";
     SettleAfterReset();
   }
+  if (engine::Object* o = groupHowTo.get()) o->SetActive(false);
+  if (const GameData* d = Data(); isReload && d && !d->ShownHowTo && d->PlayCount == 0) ShowHowTo();
 
   const GameData* data = Data();
   heart = data ? data->LifeCount : 6;
@@ -338,6 +346,7 @@ void PlayScreen::OnAddScore(int sc) {
   }
   if (state >= 0) {
     if (ObjectPerfect* rating = objStateClone.get()) rating->Setup(state);
+    ShowStats(state == 2 ? PlayStats::Rating::Perfect : state == 1 ? PlayStats::Rating::Good : PlayStats::Rating::Miss);
   }
 
   const GameData* data = Data();
@@ -363,6 +372,135 @@ void PlayScreen::OnAddScore(int sc) {
       if (engine::Text* t = txtMaxScore.get()) t->text = HighScoreText(score);
     }
   }
+}
+
+bool PlayScreen::PlaysByTouch() {
+  const std::string_view platform = SDL_GetPlatform();
+  if (platform == "Android" || platform == "iOS") return true;
+  // A browser on a phone has a touch screen and usually no keyboard.
+  return platform == "Emscripten" && SDL_GetNumTouchDevices() > 0;
+}
+
+std::string PlayScreen::HowToText(bool touch, const std::vector<std::string>& laneKeyNames) {
+  if (touch) {
+    return "Tap each lane's button as its arrow lands on it.\nKeep your finger down through a long note.";
+  }
+  std::string first, second;
+  for (size_t i = 0; i + 1 < laneKeyNames.size(); i += 2) {
+    first += (first.empty() ? "" : " ") + laneKeyNames[i];
+    second += (second.empty() ? "" : " ") + laneKeyNames[i + 1];
+  }
+  return "Press " + first + " (or " + second + ") as each arrow lands on its button.\nHold the key through a long "
+         "note. Escape pauses.";
+}
+
+void PlayScreen::ShowHowTo() {
+  engine::Object* card = groupHowTo.get();
+  if (!card) return;
+  std::vector<std::string> names;
+  if (const engine::Input* input = engine::Input::Current()) {
+    for (const auto& lane : input->laneMap().keys) {
+      for (SDL_Keycode key : lane) names.push_back(engine::LaneKeyMap::KeyLabel(key));
+    }
+  } else {
+    names = engine::LaneKeyMap{}.KeyNames();
+  }
+  if (engine::Text* t = txtHowTo.get()) t->text = HowToText(PlaysByTouch(), names);
+  card->SetActive(true);
+  if (GameData* data = Data()) {
+    data->ShownHowTo = true;
+    Database::SaveData();
+  }
+  StartRoutine(HideHowTo());
+}
+
+engine::Routine PlayScreen::HideHowTo() {
+  while (!Context::isPlaying) co_await engine::NextFrame();
+  co_await engine::WaitSeconds(kHowToPlayingSeconds);
+  if (engine::Object* card = groupHowTo.get()) card->SetActive(false);
+}
+
+void PlayScreen::OnHitTiming(float errorMs) {
+  hasHitError_ = true;
+  hitErrorMs_ = errorMs;
+}
+
+const char* PlayScreen::TimingWord(float errorMs) { return errorMs < 0 ? "EARLY" : "LATE"; }
+
+float PlayScreen::Progress() const {
+  return std::clamp(float(move) / float(std::max(1, maxMove)), 0.0f, 1.0f);
+}
+
+void PlayScreen::ShowStats(PlayStats::Rating rating) {
+  const int32_t before = stats.combo();
+  stats.Add(rating);
+  const bool hit = rating != PlayStats::Rating::Miss;
+  const GameData* data = Data();
+  if (hit && hasHitError_) {
+    stats.AddTimingError(hitErrorMs_);
+    // A press on the very sample of its note (autoplay) is neither.
+    const bool timed = std::fabs(hitErrorMs_) >= kTimingMarkerMinMs;
+    if (timed && (rating == PlayStats::Rating::Good || (data && data->EarlyLatePerfect))) ShowTiming(hitErrorMs_);
+  }
+  if (hit && data && data->HitSound) AudioAssistant::HitSound(AudioAssistant::PressOutputFrame());
+  hasHitError_ = false;
+  ShowCombo(!hit, before);
+  if (engine::Text* t = txtAccuracy.get()) t->text = PlayStats::AccuracyText(stats.Accuracy());
+}
+
+void PlayScreen::ShowCombo(bool broke, int32_t lost) {
+  engine::Text* number = txtCombo.get();
+  engine::Text* caption = txtComboCaption.get();
+  if (!number) return;
+  engine::Object& o = number->object();
+  tw::Kill(&o.transform, false);
+  tw::Kill(number, false);
+  o.transform.localScale = engine::Vec3::One();
+  number->color.a = 1;
+  if (broke && lost >= kComboShownFrom) {
+    // The run that was lost drops away in the miss colour.
+    number->text = std::to_string(lost);
+    number->color = art::palette::kPink;
+    if (caption) caption->object().SetActive(false);
+    o.SetActive(true);
+    engine::Handle<engine::Text> h(number);
+    tw::To([h] { return h ? h->color.a : 0.0f; }, [h](float a) { if (h) h->color.a = a; }, 0, kComboBreakSeconds)
+        .SetTarget(number)
+        .SetLink(o)
+        .OnComplete([h] {
+          if (h) h->object().SetActive(false);
+        });
+    tw::ScaleTo(o, {1.35f, 0.6f, 1}, kComboBreakSeconds).SetLink(o);
+    return;
+  }
+  const int32_t combo = stats.combo();
+  const bool shown = combo >= kComboShownFrom;
+  o.SetActive(shown);
+  if (caption) caption->object().SetActive(shown);
+  if (!shown) return;
+  number->text = std::to_string(combo);
+  number->color = art::palette::kGold;
+  tw::PunchScale(o, {kComboPunch, kComboPunch, 0}, kComboPunchSeconds, 1, 0.5f).SetLink(o).OnComplete([h = engine::Handle<engine::Object>(&o)] {
+    if (h) h->transform.localScale = engine::Vec3::One();
+  });
+}
+
+void PlayScreen::ShowTiming(float errorMs) {
+  engine::Text* t = txtTiming.get();
+  if (!t) return;
+  engine::Object& o = t->object();
+  tw::Kill(t, false);
+  t->text = TimingWord(errorMs);
+  t->color = errorMs < 0 ? art::palette::kCyan : art::palette::kOrange;
+  o.SetActive(true);
+  engine::Handle<engine::Text> h(t);
+  tw::To([h] { return h ? h->color.a : 0.0f; }, [h](float a) { if (h) h->color.a = a; }, 0, 0.15f)
+      .SetDelay(kTimingShowSeconds)
+      .SetTarget(t)
+      .SetLink(o)
+      .OnComplete([h] {
+        if (h) h->object().SetActive(false);
+      });
 }
 
 void PlayScreen::OnEnemyHit(int anim, float time) {
@@ -411,8 +549,8 @@ float PlayScreen::PerfectFraction() const { return float(perfectCount) / float(s
 
 void PlayScreen::ButtonPause() {
   AudioAssistant::Shot(TYPE_SOUND::TOUCH);
-  if (AudioAssistant* audio = AudioAssistant::instance()) audio->PauseGame();
-  Context::isPlaying = false;
+  // The chart clock and the music stop together.
+  GameplayController::PauseGameTiming();
   PopupPause::Show();
   if (EventGlobalManager* events = EventGlobalManager::Instance()) events->OnActiveTarget.Dispatch(false);
 }

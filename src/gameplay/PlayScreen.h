@@ -7,13 +7,16 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/object/Handle.h"
 #include "engine/object/Math.h"
 #include "engine/object/Prefab.h"
 #include "engine/routine/Routine.h"
 #include "gameplay/PlayFieldEvents.h"
+#include "gameplay/PlayStats.h"
 #include "ui/UIPanel.h"
 
 namespace engine {
@@ -62,6 +65,14 @@ class PlayScreen : public UIPanel, public IPlayField {
   engine::Handle<engine::Text> txtMaxScore;
   engine::Handle<engine::Text> txtHeart;
   engine::Handle<engine::Image> Background;
+  // The combo counter (with its caption under it), the running accuracy and the EARLY / LATE marker.
+  engine::Handle<engine::Text> txtCombo;
+  engine::Handle<engine::Text> txtComboCaption;
+  engine::Handle<engine::Text> txtAccuracy;
+  engine::Handle<engine::Text> txtTiming;
+  // How to play, shown once: on the first song a new player starts.
+  engine::Handle<engine::Object> groupHowTo;
+  engine::Handle<engine::Text> txtHowTo;
   // Where the opponents' skeletons and frame animations are loaded from; shared with the template.
   std::shared_ptr<engine::anim::AnimationLibrary> characterLibrary;
 
@@ -82,6 +93,19 @@ class PlayScreen : public UIPanel, public IPlayField {
   // -1 until the endless change has set an opponent in this game.
   int32_t enemyNow = -1;
   engine::RoutineId corAnimIdle = 0;
+  // Combo, counts, accuracy and timing errors of the game (a story week is one game); reset with the score.
+  PlayStats stats;
+
+  static constexpr float kComboPunch = 0.25f;
+  static constexpr float kComboPunchSeconds = 0.18f;
+  static constexpr float kComboBreakSeconds = 0.5f;
+  static constexpr float kTimingShowSeconds = 0.45f;
+  // Below this error (ms) a hit shows neither EARLY nor LATE.
+  static constexpr float kTimingMarkerMinMs = 0.5f;
+  // The combo counter shows from this many hits in a row.
+  static constexpr int32_t kComboShownFrom = 2;
+  // The how-to card stays through the countdown and this long into the song.
+  static constexpr float kHowToPlayingSeconds = 1.0f;
 
   // The play screen last shown, or nullptr.
   [[nodiscard]] static PlayScreen* Instance();
@@ -102,6 +126,7 @@ class PlayScreen : public UIPanel, public IPlayField {
   void OnAddMove(int anim, float time) override;
   void OnAddScore(int sc) override;
   void OnMiss() override;
+  void OnHitTiming(float errorMs) override;
   void OnEnemyHit(int anim, float time) override;
   void ChangeEnemy() override;
   void ChangeEnemyEndless(int indexSong) override;
@@ -121,6 +146,14 @@ class PlayScreen : public UIPanel, public IPlayField {
   [[nodiscard]] static std::string_view FrameSingName(int anim);
   // The perfect share of a won game, 0 to 1.
   [[nodiscard]] float PerfectFraction() const;
+  // How far through the song (or week) the game got: player moves over player notes, 0 to 1.
+  [[nodiscard]] float Progress() const;
+  // The how-to text for the device in use: the lane keys on a desktop, taps on a touch screen.
+  [[nodiscard]] static std::string HowToText(bool touch, const std::vector<std::string>& laneKeyNames);
+  // Whether the device plays by touch (a phone or tablet; a desktop plays by keys).
+  [[nodiscard]] static bool PlaysByTouch();
+  // "EARLY" or "LATE" for a timing error, ms.
+  [[nodiscard]] static const char* TimingWord(float errorMs);
 
  protected:
   void OnDestroy() override;
@@ -136,6 +169,11 @@ class PlayScreen : public UIPanel, public IPlayField {
   void ShowBackground(const SongConfig& song);
   void SetProgressNow(float value);
   void SettleAfterReset();
+  void ShowCombo(bool broke, int32_t lost);
+  void ShowTiming(float errorMs);
+  void ShowStats(PlayStats::Rating rating);
+  void ShowHowTo();
+  engine::Routine HideHowTo();
 
   struct Rest {
     bool recorded = false;
@@ -144,6 +182,9 @@ class PlayScreen : public UIPanel, public IPlayField {
   Rest enemyRest_;
   int32_t countUpsSinceReset_ = 0;
   int32_t fillsSinceReset_ = 0;
+  // The timing error OnHitTiming gave for the hit whose score comes next.
+  bool hasHitError_ = false;
+  float hitErrorMs_ = 0;
 
   static inline engine::Handle<PlayScreen> instance_;
 };

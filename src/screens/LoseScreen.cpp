@@ -1,11 +1,15 @@
 #include "screens/LoseScreen.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "audio/AudioAssistant.h"
 #include "content/Catalogue.h"
 #include "content/ConfigManager.h"
 #include "core/Context.h"
 #include "core/EventGlobalManager.h"
 #include "engine/canvas/Button.h"
+#include "engine/canvas/Text.h"
 #include "engine/object/Object.h"
 #include "gameplay/PlayScreen.h"
 #include "screens/ScreenLinks.h"
@@ -37,6 +41,12 @@ void LoseScreen::OnAppear() {
   AudioAssistant::Shot(TYPE_SOUND::GAME_OVER);
   if (engine::Button* b = btnClose.get()) b->interactable = false;
   StartRoutine(EnableButtonClose());
+  if (engine::Text* t = txtProgress.get()) {
+    const PlayScreen* play = PlayScreen::Instance();
+    t->text = ProgressText(play ? play->Progress() : 0.0f, Context::modePlay == MODE_PLAY::STORY_MODE);
+    // Endless mode has no end to measure against.
+    t->object().SetActive(Context::modePlay != MODE_PLAY::ENDLESS_MODE);
+  }
 
   ConfigManager* config = ConfigManager::Instance();
   switch (Context::modePlay) {
@@ -54,6 +64,11 @@ void LoseScreen::OnAppear() {
       AnalyticManager::LogEvent(AnalyticManager::EVENT_LOSE_ENDLESS);
       break;
   }
+}
+
+std::string LoseScreen::ProgressText(float progress, bool week) {
+  const int percent = std::clamp(int(std::floor(double(progress) * 100.0 + 1e-6)), 0, 100);
+  return "You got " + std::to_string(percent) + "% through the " + (week ? "week" : "song");
 }
 
 engine::Routine LoseScreen::EnableButtonClose() {

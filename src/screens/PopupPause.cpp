@@ -87,8 +87,8 @@ void PopupPause::ShowMenu(bool show) {
 }
 
 void PopupPause::Resume() {
-  if (AudioAssistant* audio = AudioAssistant::instance()) audio->ResumeGame();
-  Context::isPlaying = true;
+  // The chart clock and the music go on together.
+  GameplayController::ResumeGameTiming();
   Close();
   if (EventGlobalManager* events = EventGlobalManager::Instance()) events->OnActiveTarget.Dispatch(true);
 }

@@ -1,5 +1,7 @@
 #include "screens/WinScreen.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "audio/AudioAssistant.h"
@@ -11,11 +13,13 @@
 #include "core/GameManager.h"
 #include "engine/canvas/Button.h"
 #include "engine/canvas/Image.h"
+#include "engine/canvas/RectTransform.h"
 #include "engine/canvas/Text.h"
 #include "engine/object/Log.h"
 #include "engine/object/Object.h"
 #include "engine/platform/Platform.h"
 #include "gameplay/PlayScreen.h"
+#include "gameplay/PlayStats.h"
 #include "screens/PopupRate.h"
 #include "screens/PopupWarning.h"
 #include "screens/ScreenLinks.h"
@@ -112,6 +116,9 @@ void WinScreen::OnAppear(int score, float perfect) {
     }
     if (engine::Text* t = txtGoldTotal.get()) t->text = std::to_string(data->Gold);
   }
+  const PlayScreen* play = PlayScreen::Instance();
+  ShowResults(play ? &play->stats : nullptr);
+  if (data && play) StoreBestResults(*data, play->stats);
 
   gold = WinGold(Context::modePlay, songConfig, weekConfig, Context::selectedDiff, score);
   if (engine::Text* t = txtGold.get()) t->text = "+" + std::to_string(gold);
@@ -133,6 +140,11 @@ void WinScreen::OnAppear(int score, float perfect) {
 
   const bool story = Context::modePlay == MODE_PLAY::STORY_MODE;
   if (engine::Object* next = btnNext.get()) next->SetActive(story);
+  if (engine::Button* retry = btnRetry.get()) {
+    retry->object().transform.localPosition.x = story ? kRetryBesideNextX : 0;
+    retry->object().SetActive(true);
+    retry->interactable = true;
+  }
   if (story) GetInfoNext();
 
   if (Context::modePlay == MODE_PLAY::FREE_PLAY) {
@@ -260,4 +272,75 @@ void WinScreen::OnNext() {
   if (EventGlobalManager* events = EventGlobalManager::Instance()) events->OnStartPlay.Dispatch();
   if (AudioAssistant* audio = AudioAssistant::instance()) audio->StopBackgroundMusic();
   AnalyticManager::LogPlaySong(ToString(week->ID), MODE_PLAY::STORY_MODE, Context::selectedDiff);
+}
+
+std::string WinScreen::TimingSummary(float meanMs, float spreadMs) {
+  const int mean = int(std::lround(meanMs));
+  const std::string side = mean < 0 ? " early" : mean > 0 ? " late" : "";
+  return "mean " + std::to_string(std::abs(mean)) + " ms" + side + ", spread " +
+         std::to_string(int(std::lround(spreadMs))) + " ms";
+}
+
+void WinScreen::ShowResults(const PlayStats* stats) {
+  const PlayStats none;
+  const PlayStats& s = stats ? *stats : none;
+  if (engine::Text* t = txtCounts.get()) {
+    t->text = "PERFECT " + std::to_string(s.perfect()) + "   GOOD " + std::to_string(s.good()) + "   MISS " +
+              std::to_string(s.miss());
+  }
+  if (engine::Text* t = txtComboAccuracy.get()) {
+    t->text = "MAX COMBO " + std::to_string(s.maxCombo()) + "   ACCURACY " + PlayStats::AccuracyText(s.Accuracy());
+  }
+  if (engine::Text* t = txtTiming.get()) {
+    t->text = s.timingErrorsMs().empty() ? "no hits to time" : TimingSummary(s.MeanErrorMs(), s.SpreadErrorMs());
+  }
+  const auto bins = s.Histogram();
+  const int32_t most = std::max(1, *std::max_element(bins.begin(), bins.end()));
+  for (size_t i = 0; i < imgHistogram.size() && i < bins.size(); ++i) {
+    engine::Image* bar = imgHistogram[i].get();
+    if (!bar) continue;
+    auto* rect = bar->object().GetComponent<engine::RectTransform>();
+    // An empty bin keeps a sliver, so the row reads as a scale.
+    const float height = bins[i] == 0 ? 4.0f : std::max(8.0f, kHistogramHeight * float(bins[i]) / float(most));
+    if (rect) rect->SetSize({rect->sizeDelta.x, height});
+  }
+}
+
+void WinScreen::StoreBestResults(GameData& data, const PlayStats& stats) {
+  const size_t index = size_t(std::max(0, ResultIndex()));
+  // These lists came after the first release: an older record has them short or empty.
+  auto keepBest = [index](std::vector<int32_t>& list, int32_t value) {
+    if (list.size() <= index) list.resize(index + 1, 0);
+    list[index] = std::max(list[index], value);
+  };
+  keepBest(data.ComboList(Context::modePlay, Context::selectedDiff), stats.maxCombo());
+  keepBest(data.AccuracyList(Context::modePlay, Context::selectedDiff), PlayStats::AccuracyHundredths(stats.Accuracy()));
+}
+
+void WinScreen::ButtonRetry() {
+  // Once a way out is taken (bonus, menu, next) the buttons lock, and Retry goes with them.
+  if (engine::Button* b = btnBonus.get(); b && !b->interactable) return;
+  AudioAssistant::Shot(TYPE_SOUND::TOUCH);
+  if (engine::Button* b = btnRetry.get()) b->interactable = false;
+  if (cor) StopRoutine(cor);
+  cor = 0;
+  // The gold of this win is paid as the menu would pay it before the game starts again.
+  if (!isAddGold) {
+    LockButtons();
+    BankGold();
+  }
+  if (Context::modePlay == MODE_PLAY::STORY_MODE) {
+    ConfigManager* config = ConfigManager::Instance();
+    if (const WeekConfig* week = config ? config->GetWeek(Context::selectedWeek) : nullptr; week && !week->ListSongs.empty()) {
+      Context::selectedSong = week->ListSongs[0];
+    }
+  }
+  PlayScreen::Show(true);
+  if (AudioAssistant* audio = AudioAssistant::instance()) audio->StopGame();
+  if (EventGlobalManager* events = EventGlobalManager::Instance()) events->OnStartPlay.Dispatch();
+  if (Context::modePlay == MODE_PLAY::FREE_PLAY) {
+    if (songConfig) AnalyticManager::LogPlaySong(ToString(songConfig->ID), MODE_PLAY::FREE_PLAY, Context::selectedDiff);
+  } else if (weekConfig) {
+    AnalyticManager::LogPlaySong(ToString(weekConfig->ID), MODE_PLAY::STORY_MODE, Context::selectedDiff);
+  }
 }

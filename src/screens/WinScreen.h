@@ -24,6 +24,7 @@ class Text;
 }  // namespace engine
 
 class GameData;
+class PlayStats;
 struct SongConfig;
 struct WeekConfig;
 
@@ -52,6 +53,16 @@ class WinScreen : public UIPanel {
   engine::Handle<engine::Text> txtPerfect;
   // The Next button, offered in story mode only (in free play there is no week to go on to).
   engine::Handle<engine::Object> btnNext;
+  // The results of the game: counts by rating, longest combo and accuracy, the timing error's mean and spread
+  // with its histogram (early bins on the left), and Retry (the same song or week, mode and difficulty).
+  engine::Handle<engine::Text> txtCounts;
+  engine::Handle<engine::Text> txtComboAccuracy;
+  engine::Handle<engine::Text> txtTiming;
+  std::array<engine::Handle<engine::Image>, 10> imgHistogram{};
+  engine::Handle<engine::Button> btnRetry;
+  static constexpr float kHistogramHeight = 110;
+  // Where Retry stands: beside Next in story mode, alone in its place otherwise.
+  static constexpr float kRetryBesideNextX = -200;
 
   int32_t gold = 0;
   engine::RoutineId cor = 0;
@@ -79,6 +90,13 @@ class WinScreen : public UIPanel {
   void ButtonMainMenu();
   void ButtonBonus();
   void ButtonNext();
+  void ButtonRetry();
+  // Fills the breakdown from `stats` (none: an empty breakdown).
+  void ShowResults(const PlayStats* stats);
+  // Keeps the best longest combo and accuracy of the result being played.
+  static void StoreBestResults(GameData& data, const PlayStats& stats);
+  // "mean 4 ms late, spread 12 ms".
+  [[nodiscard]] static std::string TimingSummary(float meanMs, float spreadMs);
 
   void OnBonus();
   void OnNext();

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/input/InputTime.h"
+
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -79,6 +81,8 @@ TEST(ScriptLoad, BadLinesAreRejectedBeforeAnythingRunsNamingTheLine) {
       {"# comment\n\nwait soon\n", "script:3: `wait soon`: 'soon' is not a number of seconds"},
       {"wait -1\n", "script:1: `wait -1`: '-1' is not a number of seconds"},
       {"press 4\n", "script:1: `press 4`: '4' is no lane"},
+      {"press 1 soon\n", "script:1: `press 1 soon`: 'soon' is not a time in seconds after the last frame"},
+      {"release left -0.01\n", "script:1: `release left -0.01`: '-0.01' is not a time in seconds"},
       {"key Sneeze\n", "script:1: `key Sneeze`: 'Sneeze' is no key name"},
       {"expect txtGold value 5\n", "script:1: `expect txtGold value 5`: write it as `expect PATH text REGEX`"},
       {"expect txtGold text ([0-9]\n", "script:1: `expect txtGold text ([0-9]`: '([0-9]' is not a valid regular expression"},
@@ -157,6 +161,29 @@ TEST_F(ScriptRun, LanesAndKeysGoThroughTheInputSystem) {
   Frames(1);
   EXPECT_FALSE(btnPlay->isPressed());
   EXPECT_EQ(pauses, 1);
+}
+
+TEST_F(ScriptRun, APressWithATimeIsDeliveredInTheFrameThatReachesItAndTimedThere) {
+  events.SetLaneButton(1, btnPlay);
+  std::vector<std::pair<int64_t, double>> presses;  // frame, input time
+  btnPlay->onPress.AddListener(&presses, std::function<void()>([&presses] {
+    presses.push_back({engine::Time::frameCount, engine::InputTime::Current()});
+  }));
+  btnPlay->onRelease.AddListener(&presses, std::function<void()>([&presses] {
+    presses.push_back({engine::Time::frameCount, engine::InputTime::Current()});
+  }));
+  Frames(3);
+  const double start = engine::Time::unscaledTime;
+  const int64_t frame = engine::Time::frameCount;
+  // 5 ms into the next frame, and a release 2.5 frames later.
+  RunScript("press down 0.005\nrelease down 0.0466\n");
+  EXPECT_FALSE(runner.failed()) << runner.message();
+  Frames(4);
+  ASSERT_EQ(presses.size(), 2u);
+  EXPECT_EQ(presses[0].first, frame + 1);
+  EXPECT_NEAR(presses[0].second, start + 0.005, 1e-9);
+  EXPECT_EQ(presses[1].first, frame + 3) << "a later time waits for the frame that reaches it";
+  EXPECT_NEAR(presses[1].second, start + 0.0466, 1e-9);
 }
 
 struct FailCase {

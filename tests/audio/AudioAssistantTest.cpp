@@ -9,6 +9,8 @@
 #include "core/EventGlobalManager.h"
 #include "core/GameManager.h"
 #include "engine/audio/AudioTestFixture.h"
+#include "engine/audio/Mixer.h"
+#include "engine/input/InputTime.h"
 #include "engine/object/Time.h"
 
 using engine::AudioClip;
@@ -333,5 +335,45 @@ TEST_F(AssistantTest, SingleSourceStarts) {
     Frames(7);
     EXPECT_TRUE(target->isPlaying());
     target->Stop();
+  }
+}
+
+TEST_F(AssistantTest, TheHitSoundStartsOnTheOutputFrameOfThePressAtTheSoundLevel) {
+  Frames(2);
+  engine::Mixer& mixer = engine::Mixer::Instance();
+  std::vector<float> out(1024 * 2);
+  auto firstSound = [&] {
+    mixer.Mix(out.data(), 1024);
+    for (size_t i = 0; i < 1024; ++i) {
+      if (out[i * 2] != 0) return std::pair<int, float>{int(i), out[i * 2]};
+    }
+    return std::pair<int, float>{-1, 0.0f};
+  };
+  struct Case {
+    double pressAfterFrameSeconds;  // the press's own time, inside the frame being handled
+    float sound;
+  };
+  const Case cases[] = {{0.005, 1.0f}, {0.0, 1.0f}, {0.0123, 0.5f}};
+  float loud = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pressAfterFrameSeconds);
+    game->Data->Sound = c.sound;
+    assistant->OnUpdateSoundMusic(Setting::SOUND);
+    const int64_t mixed = mixer.framesMixed();
+    int64_t frame = 0;
+    {
+      const engine::InputTime::Scope press(engine::Time::unscaledTime + c.pressAfterFrameSeconds);
+      frame = AudioAssistant::PressOutputFrame();
+      AudioAssistant::HitSound(frame);
+    }
+    EXPECT_EQ(frame - mixed, std::llround(c.pressAfterFrameSeconds * AudioClip::kSampleRate));
+    const auto [at, value] = firstSound();
+    EXPECT_EQ(at, int(frame - mixed)) << "the click's first sample is the press's";
+    if (c.sound == 1.0f) {
+      loud = value;
+    } else {
+      EXPECT_FLOAT_EQ(value, loud * c.sound) << "at the sound level";
+    }
+    src[3]->Stop();
   }
 }

@@ -112,7 +112,8 @@ TEST(MusicNotes, InvertTheBuildStepsTiming) {
     double seconds, hold;
   };
   const Expect expected[] = {{2, content::NoteOwner::Opponent, 1.25, 0},
-                             {1, content::NoteOwner::Player, 1.875, 0.3125},
+                             // 312.5 ms at 96 bpm is half a beat: 1 unit of tail at 4 × 2.2 units a second.
+                             {1, content::NoteOwner::Player, 1.875, 1.0 / 8.8},
                              {3, content::NoteOwner::Automatic, 2.0, 0},
                              {0, content::NoteOwner::Opponent, 3.0, 0},
                              {3, content::NoteOwner::Player, 3.0, 0}};

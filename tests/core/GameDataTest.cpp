@@ -57,7 +57,12 @@ TEST(GameData, JsonMembersComeInFieldOrderWithIsoDatesAndNamedReminderTypes) {
       "ListPerfectStoryNormal", "ListPerfectStoryHard", "ListPerfectFreeEasy", "ListPerfectFreeNormal",
       "ListPerfectFreeHard", "TimeLuckyWheel", "LifeCount", "DailyRewardCount", "TimeClaimDailyReward", "Music",
       "Sound", "Haptic", "ShowGun", "PlayCount", "IsShowRate", "RequestedPN", "EnablePN", "AndroidPNIndexes",
-      "TimeLatestTrusted"};
+      "TimeLatestTrusted", "Offset",
+      // Added later, at the end.
+      "ListComboStoryEasy", "ListComboStoryNormal", "ListComboStoryHard", "ListComboFreeEasy", "ListComboFreeNormal",
+      "ListComboFreeHard", "ListAccuracyStoryEasy", "ListAccuracyStoryNormal", "ListAccuracyStoryHard",
+      "ListAccuracyFreeEasy", "ListAccuracyFreeNormal", "ListAccuracyFreeHard", "ScrollSpeed", "EarlyLatePerfect",
+      "HitSound", "LaneKeys", "LaneButtons", "ShownHowTo"};
   EXPECT_EQ(names, expected);
   EXPECT_EQ(j["TimeLuckyWheel"], "2026-12-21T20:00:00");
   EXPECT_EQ(j["TimeClaimDailyReward"], "2026-12-20T08:30:15.125");

@@ -19,14 +19,18 @@ class SavedRecordTest : public CoreTest {
   static int32_t Entry(size_t list, size_t song) {
     return list < 6 ? int32_t(100 * song + list) : int32_t((song + list) % 7);
   }
-  // A record of `songs` songs with recognisable entries.
-  static GameData OldRecord(size_t songs, bool withGrades) {
+  // A record of `songs` songs with recognisable entries; `withBestResults` false is a record from before the
+  // best combo and accuracy lists existed.
+  static GameData OldRecord(size_t songs, bool withGrades, bool withBestResults = true) {
     GameData d;
     d.Gold = 321;
     d.ListUnlockSong.assign(songs, true);
     auto lists = d.ScoreAndGradeLists();
     for (size_t l = 0; l < lists.size(); ++l) {
       for (size_t s = 0; s < songs; ++s) lists[l]->push_back(Entry(l, s));
+    }
+    if (withBestResults) {
+      for (auto* list : d.BestResultLists()) list->assign(songs, 7);
     }
     if (!withGrades) {
       for (auto* list : d.GradeLists()) list->clear();
@@ -130,6 +134,36 @@ TEST_F(SavedRecordTest, UpToDateRecordLoadsWithoutSaving) {
   EXPECT_EQ(store.saveCount(), 0);
   EXPECT_FALSE(gm->Data->Haptic);
   EXPECT_EQ(gm->Data->ToJson(), old.ToJson());
+}
+
+TEST_F(SavedRecordTest, RecordFromBeforeTheResultsAndPlayerSettingsLoadsUnchangedWithTheNewMembersAtDefaults) {
+  // The text such a record has: none of the members added at the end.
+  auto j = nlohmann::ordered_json::parse(OldRecord(kCatalogue, true, false).ToJson());
+  for (const char* added : {"ListComboStoryEasy", "ListComboStoryNormal", "ListComboStoryHard", "ListComboFreeEasy",
+                            "ListComboFreeNormal", "ListComboFreeHard", "ListAccuracyStoryEasy",
+                            "ListAccuracyStoryNormal", "ListAccuracyStoryHard", "ListAccuracyFreeEasy",
+                            "ListAccuracyFreeNormal", "ListAccuracyFreeHard", "ScrollSpeed", "EarlyLatePerfect",
+                            "HitSound", "LaneKeys", "LaneButtons", "ShownHowTo", "TimeLatestTrusted"}) {
+    ASSERT_TRUE(j.contains(added)) << added;
+    j.erase(added);
+  }
+  j["Haptic"] = false;
+  const std::string oldText = j.dump();
+  store.SetString("GameData", oldText);
+  gm->LoadGameData(kCatalogue);
+  EXPECT_EQ(store.saveCount(), 1) << "saved once, with the new lists sized to the catalogue";
+  const GameData& d = *gm->Data;
+  // Every member the old record had reads back as it was.
+  const auto now = nlohmann::ordered_json::parse(d.ToJson());
+  for (const auto& [key, value] : j.items()) EXPECT_EQ(now[key], value) << key;
+  // The new ones hold their defaults.
+  for (auto* list : gm->Data->BestResultLists()) EXPECT_EQ(*list, std::vector<int32_t>(kCatalogue, 0));
+  EXPECT_EQ(d.ScrollSpeed, 1.0f);
+  EXPECT_FALSE(d.EarlyLatePerfect);
+  EXPECT_FALSE(d.HitSound);
+  EXPECT_TRUE(d.LaneKeys.empty());
+  EXPECT_TRUE(d.LaneButtons.empty());
+  EXPECT_FALSE(d.ShownHowTo);
 }
 
 TEST_F(SavedRecordTest, RecordMissingAScoreListIsPaddedSoEverySongCanBeLookedUp) {

@@ -92,6 +92,11 @@ class Dump {
   [[nodiscard]] long frame() const { return doc_.value("frame", -1L); }
   [[nodiscard]] double gameTime() const { return doc_.value("gameTime", -1.0); }
   [[nodiscard]] double timeScale() const { return doc_.value("timeScale", -1.0); }
+  // A top-level member (chartTime, musicTime), when present.
+  [[nodiscard]] std::optional<double> Seconds(const char* key) const {
+    if (!doc_.is_object() || !doc_.contains(key) || !doc_[key].is_number()) return std::nullopt;
+    return doc_[key].get<double>();
+  }
 
   // The active object at a partial path; the last match in hierarchy order (drawn last) where several match.
   [[nodiscard]] const Json* Find(std::string_view query) const {

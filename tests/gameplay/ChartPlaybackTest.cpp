@@ -124,38 +124,39 @@ class LaneCodeTest : public SpawnTest {
 
 }  // namespace
 
-TEST_F(ChordTest, NotesDueTogetherAreReleasedOnConsecutiveFramesFromTheSpawnLine) {
+TEST_F(ChordTest, NotesDueTogetherAreReleasedInOneFrameWhereTheClockPutsThem) {
   StartAndCountDown();
   const std::vector<Release> r = RunAndWatch(90);
   ASSERT_EQ(r.size(), 4u);
   EXPECT_GE(r[0].clock, 0.5f);
   EXPECT_LT(r[0].clock, 0.5f + kDt + 1e-5f) << "released on the first frame its time has come";
-  EXPECT_EQ(r[1].frame, r[0].frame + 1);
-  EXPECT_EQ(r[2].frame, r[0].frame + 2);
-  // The late ones still start at the top, one frame of fall behind.
+  EXPECT_EQ(r[1].frame, r[0].frame);
+  EXPECT_EQ(r[2].frame, r[0].frame) << "a chord arrives together";
+  // All three on the same path point; the fourth, due half a second later, that much higher.
   std::vector<float> ys;
   for (const auto& h : controller->lsObjectMove) ys.push_back(h->PositionY());
   ASSERT_EQ(ys.size(), 4u);
-  EXPECT_NEAR(ys[1] - ys[0], 4.0f * kDt, 1e-4);
-  EXPECT_NEAR(ys[2] - ys[1], 4.0f * kDt, 1e-4);
+  EXPECT_FLOAT_EQ(ys[1], ys[0]);
+  EXPECT_FLOAT_EQ(ys[2], ys[0]);
+  EXPECT_NEAR(ys[3] - ys[0], 4.0f * 0.5f, 1e-4);
 }
 
-TEST_F(ChordTest, NoteReachesTheTargetLineOneTravelTimeAfterItsRelease) {
+TEST_F(ChordTest, NoteReachesTheTargetLineOneTravelTimeAfterItsTime) {
   StartAndCountDown();
   ASSERT_TRUE(RunUntil([&] { return !controller->lsObjectMove.empty(); }, 2));
   ObjectMove* n = controller->lsObjectMove[0].get();
-  const double releasedAt = engine::Time::time;
-  EXPECT_FLOAT_EQ(n->PositionY(), 4.5f) << "it does not move in the frame it is released";
+  const double late = controller->ChartTime() - 0.5;
+  EXPECT_GE(late, 0.0);
+  EXPECT_NEAR(n->PositionY(), 4.5f - 4.0f * float(late), 1e-4) << "released where it would be by now";
   EXPECT_FLOAT_EQ(n->speedReal, content::kNoteSpeedMoveDefault);
+  EXPECT_NEAR(n->ArrivalTime(), 0.5 + content::TravelSeconds(1.0), 1e-6);
   ASSERT_TRUE(RunUntil([&] { return n->PositionY() <= -3.5f + 1e-4f; }, 3));
-  // (The chart clock stops once the chart's last note is out, so game time measures the fall.)
-  EXPECT_NEAR(engine::Time::time - releasedAt, content::TravelSeconds(1.0), 1e-3);
+  EXPECT_NEAR(controller->ChartTime() - 0.5, content::TravelSeconds(1.0), kDt + 1e-4);
+  EXPECT_NEAR(n->PositionAt(0.5 + content::TravelSeconds(1.0)), -3.5f, 1e-4) << "on the line at its time exactly";
 }
 
-TEST_F(EmptySectionsTest, AChartOfEmptySectionsEndsAfterOneFramePerSection) {
+TEST_F(EmptySectionsTest, AChartOfEmptySectionsIsOverInItsFirstFrame) {
   StartAndCountDown();
-  Frames(3);
-  EXPECT_TRUE(controller->enable);
   Frames(1);
   EXPECT_FALSE(controller->enable);
   EXPECT_TRUE(controller->lsObjectMoveAll.empty());

@@ -75,6 +75,17 @@ TEST_F(LoseScreenTest, ReplayStartsTheSameSelectionAgain) {
   EXPECT_EQ(Context::selectedSong, KEZ_Song(5));
 }
 
+TEST(LoseScreenProgress, SaysHowFarThroughTheSongOrWeekTheGameGot) {
+  struct Case {
+    float progress;
+    bool week;
+    const char* text;
+  } cases[] = {{0.0f, false, "You got 0% through the song"}, {0.426f, false, "You got 42% through the song"},
+               {0.999f, true, "You got 99% through the week"}, {1.0f, false, "You got 100% through the song"},
+               {1.7f, false, "You got 100% through the song"}};
+  for (const Case& c : cases) EXPECT_EQ(LoseScreen::ProgressText(c.progress, c.week), c.text) << c.progress;
+}
+
 TEST_F(LoseScreenTest, MainMenuGoesHome) {
   LoseScreen* lose = Lose(MODE_PLAY::FREE_PLAY);
   lose->ButtonMainMenu();

@@ -2,7 +2,12 @@
 
 #include <cstdlib>
 
+#include "audio/Calibration.h"
 #include "core/Database.h"
+#include "engine/audio/AudioDevice.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/canvas/Button.h"
+#include "engine/input/InputTime.h"
 #include "engine/canvas/Image.h"
 #include "engine/canvas/Slider.h"
 #include "engine/canvas/Text.h"
@@ -154,6 +159,48 @@ TEST_F(PopupTest, TheMessageAndNoConnectionPopupsCloseThemselves) {
   EXPECT_FALSE(Showing(UI_PANEL::PopupNoInternet));
   EXPECT_FALSE(Showing(UI_PANEL::PopupWarning));
   EXPECT_FLOAT_EQ(engine::Time::timeScale, 1.0f) << "only the pause menu touches the time scale";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PopupTest, CalibrationTapsAlongToTheClickShowTheirMedianOffsetAndSaveIt) {
+  engine::NullAudioDevice device;
+  engine.AddSystem(&device);
+  Data().Offset = -12;
+  PopupSetting* popup = PopupSetting::Show();
+  ASSERT_NE(popup, nullptr);
+  EXPECT_EQ(popup->txtOffset->text, "-12 ms");
+  popup->OnClickCalibrate();
+  EXPECT_TRUE(popup->calibrating());
+  EXPECT_TRUE(popup->groupCalibration->activeSelf());
+  EXPECT_FALSE(popup->groupSettings->activeSelf());
+  EXPECT_FALSE(popup->btnSaveOffset->interactable) << "nothing to save yet";
+  // Taps 35 ms after the clicks (one 90 ms), each at its own moment between frames.
+  const double lateMs[] = {35, 36, 34, 90, 35, 35};
+  for (int beat = 0; beat < 6; ++beat) {
+    const double tapAt = audio::kCalibrationFirstBeatSeconds + (beat + 1) * audio::kCalibrationBeatSeconds +
+                         lateMs[beat] / 1000.0;
+    while (popup->beatSource->heard().seconds < tapAt) Frames(1);
+    const engine::InputTime::Scope at(engine::Time::unscaledTime - (popup->beatSource->heard().seconds - tapAt));
+    popup->OnTapCalibration();
+  }
+  EXPECT_EQ(popup->txtTaps->text, "Taps: 6");
+  Seconds(11);
+  EXPECT_FALSE(popup->calibrating()) << "the click track is over";
+  ASSERT_EQ(popup->measuredOffsetMs(), std::optional<int>(35));
+  EXPECT_EQ(popup->txtCalibration->text, "Offset: +35 ms");
+  EXPECT_TRUE(popup->btnSaveOffset->interactable);
+  EXPECT_EQ(Data().Offset, -12) << "measured, not saved until asked";
+  popup->OnClickSaveOffset();
+  EXPECT_EQ(Data().Offset, 35);
+  std::unique_ptr<GameData> saved = Database::LoadData();
+  ASSERT_NE(saved, nullptr);
+  EXPECT_EQ(saved->Offset, 35);
+  EXPECT_TRUE(popup->groupSettings->activeSelf());
+  EXPECT_EQ(popup->txtOffset->text, "+35 ms");
+  engine.RemoveSystem(&device);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "screens/WinScreen.h"
 
 #include "RewardsFixture.h"
+#include "engine/canvas/RectTransform.h"
+#include "gameplay/PlayStats.h"
 #include "screens/PopupRate.h"
 #include "screens/PopupWarning.h"
 
@@ -267,6 +269,76 @@ TEST_F(WinScreenTest, WinSongNamesTheSongInFreePlayAndTheWeekInStory) {
   EXPECT_EQ(Param(*wins[0], "Difficult"), "HARD");
   EXPECT_EQ(Param(*wins[1], "Song"), std::string(ToString(KEZ_Week(2))));
   EXPECT_EQ(Param(*wins[1], "Mode"), "STORY_MODE");
+}
+
+
+TEST_F(WinScreenTest, TheBreakdownShowsCountsComboAccuracyAndTheTimingHistogram) {
+  PlayStats stats;
+  for (char c : std::string("PPPGMPPGP")) {
+    stats.Add(c == 'P' ? PlayStats::Rating::Perfect : c == 'G' ? PlayStats::Rating::Good : PlayStats::Rating::Miss);
+  }
+  for (float e : {-30.0f, -20.0f, -10.0f, 40.0f, 5.0f, 5.0f, 12.0f, 180.0f}) stats.AddTimingError(e);
+  WinScreen* win = Win(MODE_PLAY::FREE_PLAY, 2, Difficult::EASY, 1234, 0.5f);
+  win->ShowResults(&stats);
+  EXPECT_EQ(TextOf(win->txtCounts), "PERFECT 6   GOOD 2   MISS 1");
+  EXPECT_EQ(TextOf(win->txtComboAccuracy), "MAX COMBO 4   ACCURACY 77.77%");
+  EXPECT_EQ(TextOf(win->txtTiming), "mean 23 ms late, spread 63 ms");
+  // Bins of 50 ms: three early hits in the bin before zero, four in the one after it, 180 ms near the end.
+  std::vector<float> heights;
+  for (const auto& bar : win->imgHistogram) heights.push_back(bar->object().GetComponent<engine::RectTransform>()->sizeDelta.y);
+  ASSERT_EQ(heights.size(), 10u);
+  EXPECT_FLOAT_EQ(heights[5], WinScreen::kHistogramHeight) << "the fullest bin fills the height";
+  EXPECT_FLOAT_EQ(heights[4], WinScreen::kHistogramHeight * 3 / 4);
+  EXPECT_FLOAT_EQ(heights[8], WinScreen::kHistogramHeight / 4);
+  EXPECT_FLOAT_EQ(heights[0], 4.0f) << "an empty bin keeps a sliver";
+  EXPECT_TRUE(Shown(win->btnRetry));
+  // No game behind it: an empty breakdown, not a stale one.
+  win->ShowResults(nullptr);
+  EXPECT_EQ(TextOf(win->txtCounts), "PERFECT 0   GOOD 0   MISS 0");
+  EXPECT_EQ(TextOf(win->txtTiming), "no hits to time");
+}
+
+TEST_F(WinScreenTest, BestComboAndAccuracyAreKeptByModeDifficultyAndEntryEvenInAnOlderRecord) {
+  // The fixture's record is an older one: it has no combo or accuracy lists at all.
+  ASSERT_TRUE(data->ListComboFreeHard.empty());
+  PlayStats good, better;
+  for (int i = 0; i < 5; ++i) good.Add(PlayStats::Rating::Good);
+  for (int i = 0; i < 3; ++i) better.Add(PlayStats::Rating::Perfect);
+  Context::modePlay = MODE_PLAY::FREE_PLAY;
+  Context::selectedSong = KEZ_Song(3);
+  Context::selectedDiff = Difficult::HARD;
+  WinScreen::StoreBestResults(*data, good);
+  WinScreen::StoreBestResults(*data, better);
+  ASSERT_EQ(data->ListComboFreeHard.size(), 4u);
+  EXPECT_EQ(data->ListComboFreeHard[3], 5) << "the longer combo stays";
+  EXPECT_EQ(data->ListAccuracyFreeHard[3], 10000) << "the better accuracy replaces the worse";
+  EXPECT_TRUE(data->ListComboFreeEasy.empty());
+  Context::modePlay = MODE_PLAY::STORY_MODE;
+  Context::selectedWeek = KEZ_Week(2);
+  WinScreen::StoreBestResults(*data, good);
+  EXPECT_EQ(data->ListAccuracyStoryHard[2], 5000) << "story results at the week's entry";
+}
+
+TEST_F(WinScreenTest, RetryPaysTheWinOnceAndStartsTheSameSongModeAndDifficultyAgain) {
+  const int32_t before = data->Gold;
+  WinScreen* win = Win(MODE_PLAY::FREE_PLAY, 4, Difficult::NORMAL, 1200, 0.5f);
+  const int32_t won = win->gold;
+  win->ButtonRetry();
+  win->ButtonRetry();
+  EXPECT_EQ(startPlays, 1);
+  EXPECT_EQ(CurrentScreen()->GetID(), UI_PANEL::PlayScreen);
+  EXPECT_EQ(Context::modePlay, MODE_PLAY::FREE_PLAY);
+  EXPECT_EQ(Context::selectedSong, KEZ_Song(4));
+  EXPECT_EQ(Context::selectedDiff, Difficult::NORMAL);
+  EXPECT_EQ(Stored().Gold, before + won);
+  Seconds(3);
+  EXPECT_EQ(CurrentScreen()->GetID(), UI_PANEL::PlayScreen) << "no way out is still pending";
+
+  // After the bonus has paid, Retry is locked with the other buttons.
+  win = Win(MODE_PLAY::STORY_MODE, 2, Difficult::HARD, 0, 0.5f);
+  win->ButtonBonus();
+  win->ButtonRetry();
+  EXPECT_EQ(startPlays, 1);
 }
 
 }  // namespace

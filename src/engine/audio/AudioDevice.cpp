@@ -1,6 +1,7 @@
 #include "engine/audio/AudioDevice.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "engine/audio/AudioClip.h"
@@ -9,6 +10,23 @@
 #include "engine/object/Time.h"
 
 namespace engine {
+namespace {
+
+AudioDevice* gCurrent = nullptr;
+
+int64_t SteadyNs() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace
+
+AudioDevice::AudioDevice() : previous_(gCurrent) { gCurrent = this; }
+
+AudioDevice::~AudioDevice() {
+  if (gCurrent == this) gCurrent = previous_;
+}
+
+AudioDevice* AudioDevice::Current() { return gCurrent; }
 
 bool NullAudioDevice::Open(const AudioDeviceConfig& config, std::string* error) {
   if (config.sampleRate != AudioClip::kSampleRate) {
@@ -21,6 +39,13 @@ bool NullAudioDevice::Open(const AudioDeviceConfig& config, std::string* error) 
 
 void NullAudioDevice::EndFrame() {
   if (open_) Advance(Time::unscaledDeltaTime);
+  unscaledAtAdvance_ = Time::unscaledTime;
+}
+
+double NullAudioDevice::HeardFrame() const {
+  const double pending = open_ ? std::max(0.0, Time::unscaledTime - unscaledAtAdvance_) : 0.0;
+  return double(Mixer::Instance().framesMixed()) + (seconds_ * AudioClip::kSampleRate - double(framesDone_)) +
+         pending * AudioClip::kSampleRate;
 }
 
 void NullAudioDevice::Advance(double seconds) {
@@ -67,8 +92,31 @@ bool SdlAudioDevice::Open(const AudioDeviceConfig& config, std::string* error) {
     if (error) *error = std::string("cannot open an audio output: ") + SDL_GetError() + " (try --headless)";
     return false;
   }
+  bufferFrames_ = have.samples;
+  const char* driver = SDL_GetCurrentAudioDriver();
+  const std::string name = driver ? driver : "";
+  latencyFrames_ = (name == "disk" || name == "dummy") ? 0 : int(have.samples);
+  log::Info("[Audio] " + name + " output, " + std::to_string(have.freq) + " Hz, " + std::to_string(have.samples) +
+            "-frame buffer, latency taken as " + std::to_string(latencyFrames_) + " frames");
   SDL_PauseAudioDevice(device_, 0);
   return true;
+}
+
+double SdlAudioDevice::HeardFrame() const {
+  int64_t frame, frames, ns;
+  bool stamped;
+  {
+    std::lock_guard lock(stampLock_);
+    frame = stampFrame_, frames = stampFrames_, ns = stampNs_, stamped = stamped_;
+  }
+  if (!stamped) return lastHeard_;
+  const double since = double(SteadyNs() - ns) * 1e-9;
+  double heard = double(frame) + since * AudioClip::kSampleRate - latencyFrames_;
+  // Never past what has been handed over (a late callback), never backwards (a callback early on its beat).
+  heard = std::min(heard, double(frame + frames));
+  heard = std::max(heard, lastHeard_);
+  lastHeard_ = heard;
+  return heard;
 }
 
 void SdlAudioDevice::OnApplicationPause(bool paused) {
@@ -82,8 +130,16 @@ void SdlAudioDevice::Close() {
   }
 }
 
-void SdlAudioDevice::Callback(void*, Uint8* stream, int len) {
-  Mixer::Instance().Mix(reinterpret_cast<float*>(stream), len / int(sizeof(float) * 2));
+void SdlAudioDevice::Callback(void* user, Uint8* stream, int len) {
+  auto* self = static_cast<SdlAudioDevice*>(user);
+  const int frames = len / int(sizeof(float) * 2);
+  const int64_t ns = SteadyNs();
+  const int64_t before = Mixer::Instance().Mix(reinterpret_cast<float*>(stream), frames);
+  std::lock_guard lock(self->stampLock_);
+  self->stampFrame_ = before;
+  self->stampFrames_ = frames;
+  self->stampNs_ = ns;
+  self->stamped_ = true;
 }
 
 }  // namespace engine

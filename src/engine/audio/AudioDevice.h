@@ -3,10 +3,14 @@
 //   SdlAudioDevice  — the real output (48 kHz float stereo, 512-frame buffer by default).
 //   NullAudioDevice — mixes at the end of each frame exactly the frames that the frame's real time covers
 //                     (accumulated seconds × 48000, rounded), so positions in tests and headless runs are exact.
+//
+// Each device also tells which output frame (the mixer's count) is being heard at this moment, so that a
+// source can say where its clip is in the listener's ears, not only how far it has been mixed.
 
 #include <SDL.h>
 
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -21,9 +25,23 @@ struct AudioDeviceConfig {
 
 class AudioDevice : public EngineSystem {
  public:
+  // The newest device made becomes the current one, until it is destroyed.
+  AudioDevice();
+  ~AudioDevice() override;
+  AudioDevice(const AudioDevice&) = delete;
+  AudioDevice& operator=(const AudioDevice&) = delete;
+
+  [[nodiscard]] static AudioDevice* Current();
+
   // false with `error` set when no output can be opened.
   virtual bool Open(const AudioDeviceConfig& config, std::string* error) = 0;
   virtual void Close() = 0;
+  // The mixer output frame (Mixer::framesMixed counts them) that reaches the listener now, with its fraction.
+  // It never goes backwards between calls.
+  [[nodiscard]] virtual double HeardFrame() const = 0;
+
+ private:
+  AudioDevice* previous_ = nullptr;
 };
 
 class NullAudioDevice : public AudioDevice {
@@ -33,11 +51,15 @@ class NullAudioDevice : public AudioDevice {
   void EndFrame() override;
   // Mixes `seconds` more (tools that render without frames).
   void Advance(double seconds);
+  // The frame's samples are "played" as the frame's real time passes: during a frame, before its end mixes
+  // them, the frame heard is where the frame's time has got to, so positions read inside a frame are exact.
+  [[nodiscard]] double HeardFrame() const override;
 
  private:
   bool open_ = true;
   double seconds_ = 0;
   int64_t framesDone_ = 0;
+  double unscaledAtAdvance_ = 0;
   std::vector<float> buffer_ = std::vector<float>(1024);
 };
 
@@ -54,10 +76,26 @@ class SdlAudioDevice : public AudioDevice {
   // In the background the output stops, as a phone suspends the app, so the music keeps its place against
   // the chart, whose clock stands still meanwhile.
   void OnApplicationPause(bool paused) override;
+  // The last callback's first frame, plus the steady time since that callback, less the output latency.
+  [[nodiscard]] double HeardFrame() const override;
+  // Frames between a callback filling a buffer and its first frame being heard: one buffer (SDL queues the
+  // buffer it fills behind the one playing; SDL 2.26 reports no other latency), 0 for the file-writing and
+  // silent drivers, which take the buffer at once.
+  [[nodiscard]] int latencyFrames() const { return latencyFrames_; }
+  [[nodiscard]] int bufferFrames() const { return bufferFrames_; }
 
  private:
   static void Callback(void* user, Uint8* stream, int len);
   SDL_AudioDeviceID device_ = 0;
+  int latencyFrames_ = 0;
+  int bufferFrames_ = 0;
+  // Written by the audio thread at each callback, read by the main thread.
+  mutable std::mutex stampLock_;
+  int64_t stampFrame_ = 0;        // mixer frames before the last callback's buffer
+  int64_t stampFrames_ = 0;       // that buffer's length
+  int64_t stampNs_ = 0;           // steady clock at that callback
+  bool stamped_ = false;
+  mutable double lastHeard_ = 0;  // main thread only
 };
 
 }  // namespace engine

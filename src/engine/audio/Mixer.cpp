@@ -45,14 +45,32 @@ void Mixer::MixSource(AudioSource& s, float* out, int frames) {
     if (clip.ready() && clip.frames() > 0) {
       const float* data = clip.samples().data();
       int done = 0;
+      // A start on an exact output frame: nothing before it, and only the part of the buffer after it.
+      if (s.scheduledOutput_ >= 0) {
+        const int64_t wait = s.scheduledOutput_ - framesMixed_;
+        if (wait >= frames) {
+          done = frames;
+        } else {
+          done = int(std::max<int64_t>(wait, 0));
+          s.scheduledOutput_ = -1;
+        }
+      }
+      if (done < frames && !s.runActive_) {
+        s.runActive_ = true;
+        s.runStartOutput_ = framesMixed_ + done;
+        s.runStartPosition_ = s.position_;
+      }
       while (done < frames) {
         if (s.position_ >= clip.frames()) {
           if (!s.loop_) {
             s.state_ = AudioSource::State::Stopped;
             s.position_ = 0;
+            s.runActive_ = false;
             break;
           }
           s.position_ = 0;
+          s.runStartOutput_ = framesMixed_ + done;
+          s.runStartPosition_ = 0;
         }
         const int n = int(std::min<int64_t>(frames - done, clip.frames() - s.position_));
         const float* src = data + s.position_ * 2;
@@ -64,6 +82,7 @@ void Mixer::MixSource(AudioSource& s, float* out, int frames) {
       if (s.position_ >= clip.frames() && !s.loop_) {
         s.state_ = AudioSource::State::Stopped;
         s.position_ = 0;
+        s.runActive_ = false;
       }
     }
   }
@@ -78,10 +97,21 @@ void Mixer::MixSource(AudioSource& s, float* out, int frames) {
       }
       continue;
     }
+    // A shot scheduled at a later frame waits, then starts on its frame inside the block.
+    int skip = 0;
+    if (shot.position < 0) {
+      skip = int(std::min<int64_t>(frames, -shot.position));
+      shot.position += skip;
+      if (shot.position < 0) {
+        ++k;
+        continue;
+      }
+    }
     const float gain = volume * shot.volumeScale;
-    const int n = int(std::min<int64_t>(frames, shot.clip->frames() - shot.position));
+    const int n = int(std::min<int64_t>(frames - skip, shot.clip->frames() - shot.position));
     const float* src = shot.clip->samples().data() + shot.position * 2;
-    for (int i = 0; i < n * 2; ++i) out[i] += src[i] * gain;
+    float* dst = out + skip * 2;
+    for (int i = 0; i < n * 2; ++i) dst[i] += src[i] * gain;
     shot.position += n;
     if (shot.position >= shot.clip->frames()) {
       s.oneShots_[k] = std::move(s.oneShots_.back());
@@ -92,9 +122,10 @@ void Mixer::MixSource(AudioSource& s, float* out, int frames) {
   }
 }
 
-void Mixer::Mix(float* out, int frames) {
+int64_t Mixer::Mix(float* out, int frames) {
   std::memset(out, 0, sizeof(float) * size_t(frames) * 2);
   std::lock_guard lock(lock_);
+  const int64_t first = framesMixed_;
   for (AudioSource* s : sources_) MixSource(*s, out, frames);
   for (int i = 0; i < frames; ++i) {
     float& l = out[i * 2];
@@ -105,6 +136,7 @@ void Mixer::Mix(float* out, int frames) {
     recentHead_ = (recentHead_ + 1) % recent_.size();
   }
   framesMixed_ += frames;
+  return first;
 }
 
 }  // namespace engine

@@ -17,11 +17,14 @@ class Mixer {
 
   [[nodiscard]] static Mixer& Instance();
 
-  // Fills `frames` interleaved stereo frames and advances every playing source by as much.
-  void Mix(float* out, int frames);
+  // Fills `frames` interleaved stereo frames and advances every playing source by as much. Returns the
+  // output frame count before this buffer (the index of its first frame).
+  int64_t Mix(float* out, int frames);
 
   [[nodiscard]] std::mutex& lock() { return lock_; }
   [[nodiscard]] int64_t framesMixed() const;
+  // The same with the lock already held (sources reading it under the lock).
+  [[nodiscard]] int64_t framesMixedUnlocked() const { return framesMixed_; }
   // Gain applied after summing (1 by default).
   void SetMasterVolume(float volume);
 

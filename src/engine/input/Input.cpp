@@ -1,7 +1,13 @@
 #include "engine/input/Input.h"
 
+#include <SDL_syswm.h>
+
 #include <algorithm>
+#include <ctime>
 #include <string>
+
+#include "engine/input/InputTime.h"
+#include "engine/object/Time.h"
 
 #include "engine/object/Log.h"
 #include "engine/render/Renderer.h"
@@ -41,6 +47,8 @@ Input::Input(bool useSdl) : useSdl_(useSdl) {
     if (SDL_InitSubSystem(SDL_INIT_EVENTS) != 0) {
       log::Error(std::string("[Input] cannot read input events: ") + SDL_GetError());
     }
+    // The X server's event times come with the raw events.
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
     // Without controllers the keyboard, mouse and touches still work.
     gamepads_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
     if (!gamepads_) log::Warning(std::string("[Input] game controllers unavailable: ") + SDL_GetError());
@@ -58,24 +66,31 @@ Input::~Input() {
 
 Input* Input::Current() { return gCurrent; }
 
-int Input::LaneOfKey(SDL_Keycode key) {
-  switch (key) {
-    case SDLK_d: case SDLK_LEFT: return 0;
-    case SDLK_f: case SDLK_DOWN: return 1;
-    case SDLK_j: case SDLK_UP: return 2;
-    case SDLK_k: case SDLK_RIGHT: return 3;
-    default: return -1;
+int Input::LaneOfKey(SDL_Keycode key) { return LaneKeyMap{}.LaneOfKey(key); }
+
+int Input::LaneOfGamepadButton(int button) { return LaneKeyMap{}.LaneOfButton(button); }
+
+void Input::SetLaneMap(const LaneKeyMap& map) {
+  // A lane held by a key that the new map moves elsewhere would never see its key go up.
+  for (int lane = 0; lane < 4; ++lane) {
+    auto& holders = laneHolders_[lane];
+    for (size_t i = holders.size(); i-- > 0;) {
+      const int64_t id = holders[i];
+      bool stale = false;
+      if (id <= kKeyLanePointer) stale = map.LaneOfKey(SDL_Keycode(kKeyLanePointer - id)) != lane;
+      else if (id <= kGamepadLanePointer && id > kGamepadLanePointer - SDL_CONTROLLER_BUTTON_MAX) {
+        stale = map.LaneOfButton(int(kGamepadLanePointer - id)) != lane;
+      }
+      if (!stale) continue;
+      holders.erase(holders.begin() + std::ptrdiff_t(i));
+      onLaneUp.Dispatch(lane, id);
+    }
   }
+  laneMap_ = map;
 }
 
-int Input::LaneOfGamepadButton(int button) {
-  switch (button) {
-    case SDL_CONTROLLER_BUTTON_X: case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return 0;
-    case SDL_CONTROLLER_BUTTON_A: case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return 1;
-    case SDL_CONTROLLER_BUTTON_Y: case SDL_CONTROLLER_BUTTON_DPAD_UP: return 2;
-    case SDL_CONTROLLER_BUTTON_B: case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return 3;
-    default: return -1;
-  }
+void Input::CaptureNextPress(std::function<void(SDL_Keycode key, int button)> capture) {
+  capture_ = std::move(capture);
 }
 
 SDL_Keycode Input::KeyFromName(std::string_view name) {
@@ -91,22 +106,64 @@ void Input::InjectKey(SDL_Keycode key, bool down) {
   queue_.push_back(e);
 }
 
-void Input::InjectLane(int lane, bool down) {
+void Input::InjectLane(int lane, bool down, double time) {
   InputEvent e;
   e.type = down ? InputEvent::Type::LaneDown : InputEvent::Type::LaneUp;
   e.lane = lane;
   e.pointerId = kScriptLanePointer - lane;
+  e.time = time;
   queue_.push_back(e);
 }
 
 void Input::PollEvents() {
   if (!useSdl_) return;
+  pollRealTime_ = Time::unscaledTime;
+  pollCounter_ = SDL_GetPerformanceCounter();
+  pollTicks_ = SDL_GetTicks();
   SDL_Event e;
   while (SDL_PollEvent(&e)) Translate(e);
 }
 
+double Input::EventTime(const SDL_Event& e) const {
+  const double frequency = double(SDL_GetPerformanceFrequency());
+  // How long before the poll it happened, in seconds, never negative and never more than a second.
+  double age = 0;
+  if (pendingXTimeSet_) {
+    // The X server stamps events with its CLOCK_MONOTONIC in ms; SDL's performance counter on Linux is the
+    // same clock. Another clock (a remote server) shows as an age beyond a second and is not used.
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    const uint32_t nowMs = uint32_t(int64_t(now.tv_sec) * 1000 + now.tv_nsec / 1000000);
+    const uint32_t ageMs = nowMs - pendingXTime_;
+    const double sincePoll = double(SDL_GetPerformanceCounter() - pollCounter_) / frequency;
+    // The server's ms are whole: the event lies half a ms after its stamp on average.
+    if (ageMs < 1000) age = std::max(0.0, double(ageMs) / 1000.0 - 0.0005 - sincePoll);
+  } else {
+    const uint32_t ageMs = pollTicks_ - e.common.timestamp;
+    if (ageMs < 1000) age = double(ageMs) / 1000.0;
+  }
+  return pollRealTime_ - age;
+}
+
 void Input::Translate(const SDL_Event& e) {
   InputEvent out;
+  if (e.type == SDL_SYSWMEVENT) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    const SDL_SysWMmsg* msg = e.syswm.msg;
+    if (msg && msg->subsystem == SDL_SYSWM_X11) {
+      const XEvent& x = msg->msg.x11.event;
+      switch (x.type) {
+        case KeyPress: case KeyRelease: pendingXTime_ = uint32_t(x.xkey.time), pendingXTimeSet_ = true; break;
+        case ButtonPress: case ButtonRelease: pendingXTime_ = uint32_t(x.xbutton.time), pendingXTimeSet_ = true; break;
+        default: break;
+      }
+    }
+#endif
+    return;
+  }
+  out.time = EventTime(e);
+  // An X time belongs to the one SDL event that follows its raw event.
+  pendingXTimeSet_ = false;
   switch (e.type) {
     case SDL_QUIT:
       if (Engine* engine = Engine::TryCurrent()) engine->RequestQuit();
@@ -190,10 +247,9 @@ void Input::Translate(const SDL_Event& e) {
         }
         return;
       }
-      int lane = LaneOfGamepadButton(button);
-      if (lane < 0) return;
-      out.type = down ? InputEvent::Type::LaneDown : InputEvent::Type::LaneUp;
-      out.lane = lane;
+      // Mapped to a lane when delivered, with the map in use then.
+      out.type = down ? InputEvent::Type::ButtonDown : InputEvent::Type::ButtonUp;
+      out.button = button;
       out.pointerId = kGamepadLanePointer - button;
       break;
     }
@@ -206,30 +262,52 @@ void Input::Translate(const SDL_Event& e) {
 void Input::DispatchInput() {
   down_.clear();
   up_.clear();
-  // Handlers may inject more events; those wait for the next frame.
-  delivering_.swap(queue_);
+  // Handlers may inject more events; those wait for the next frame. So do events whose time has not come.
+  const double now = Time::unscaledTime;
+  delivering_.clear();
+  size_t kept = 0;
+  for (InputEvent& e : queue_) {
+    if (e.time > now + 1e-9) {
+      queue_[kept++] = e;
+      continue;
+    }
+    if (e.time < 0) e.time = now;
+    delivering_.push_back(e);
+  }
+  queue_.resize(kept);
+  std::stable_sort(delivering_.begin(), delivering_.end(),
+                   [](const InputEvent& a, const InputEvent& b) { return a.time < b.time; });
   for (const InputEvent& e : delivering_) Deliver(e);
   delivering_.clear();
 }
 
 void Input::Deliver(const InputEvent& e) {
   using T = InputEvent::Type;
+  const InputTime::Scope at(e.time);
   switch (e.type) {
     case T::PointerDown:
     case T::PointerMove:
     case T::PointerUp:
     case T::Wheel:
       if (e.pointerId == kMousePointer) mousePosition_ = e.position;
+      if (e.type == T::PointerDown) lastDevice_ = Device::Pointer;
       onPointer.Dispatch(e);
       return;
     case T::KeyDown: {
       if (Contains(held_, e.key)) return;
       held_.push_back(e.key);
       down_.push_back(e.key);
+      if (e.key != SDLK_AC_BACK) lastDevice_ = Device::Keyboard;
+      if (capture_) {
+        auto capture = std::move(capture_);
+        capture_ = nullptr;
+        capture(e.key, -1);
+        return;
+      }
       if (e.key == SDLK_ESCAPE || e.key == SDLK_AC_BACK) onPause.Dispatch();
       else if (e.key == SDLK_TAB) onNavigate.Dispatch(e.lane == -2 ? -1 : 1);
       else if (e.key == SDLK_RETURN || e.key == SDLK_KP_ENTER) onSubmit.Dispatch();
-      int lane = LaneOfKey(e.key);
+      int lane = laneMap_.LaneOfKey(e.key);
       if (lane >= 0) {
         laneHolders_[lane].push_back(kKeyLanePointer - e.key);
         onLaneDown.Dispatch(lane, kKeyLanePointer - e.key);
@@ -243,11 +321,40 @@ void Input::Deliver(const InputEvent& e) {
       if (!Contains(held_, e.key)) return;
       Erase(held_, e.key);
       up_.push_back(e.key);
-      int lane = LaneOfKey(e.key);
-      if (lane >= 0) {
+      // The lane it holds, if any: the map may have changed since it went down.
+      for (int lane = 0; lane < 4; ++lane) {
         auto& holders = laneHolders_[lane];
-        holders.erase(std::remove(holders.begin(), holders.end(), kKeyLanePointer - e.key), holders.end());
+        auto it = std::find(holders.begin(), holders.end(), kKeyLanePointer - e.key);
+        if (it == holders.end()) continue;
+        holders.erase(it);
         onLaneUp.Dispatch(lane, kKeyLanePointer - e.key);
+      }
+      return;
+    }
+    case T::ButtonDown:
+    case T::ButtonUp: {
+      if (e.type == T::ButtonDown) {
+        lastDevice_ = Device::Gamepad;
+        if (capture_) {
+          auto capture = std::move(capture_);
+          capture_ = nullptr;
+          capture(SDLK_UNKNOWN, e.button);
+          return;
+        }
+        const int lane = laneMap_.LaneOfButton(e.button);
+        if (lane < 0) return;
+        auto& holders = laneHolders_[lane];
+        if (std::find(holders.begin(), holders.end(), e.pointerId) != holders.end()) return;
+        holders.push_back(e.pointerId);
+        onLaneDown.Dispatch(lane, e.pointerId);
+      } else {
+        for (int lane = 0; lane < 4; ++lane) {
+          auto& holders = laneHolders_[lane];
+          auto it = std::find(holders.begin(), holders.end(), e.pointerId);
+          if (it == holders.end()) continue;
+          holders.erase(it);
+          onLaneUp.Dispatch(lane, e.pointerId);
+        }
       }
       return;
     }

@@ -27,6 +27,7 @@
 #include "gameplay/ObjectPerfect.h"
 #include "gameplay/QuickStart.h"
 #include "gameplay/TextTut.h"
+#include "scenes/gameplay/LaneKeyLabels.h"
 #include "scenes/SceneContent.h"
 #include "scenes/art/GameArt.h"
 #include "scenes/gameplay/HitFlash.h"
@@ -243,6 +244,21 @@ void Build(engine::Scene&) {
     place->lane = lane;
     place->world = {kLaneX[lane] - 0.7f, -7.0f, 1.4f, 5.0f};
     autoplay->buttons[size_t(lane)] = button;
+  }
+
+  auto* keyLabels = canvasObject->AddComponent<LaneKeyLabels>();
+  for (int lane = 0; lane < 4; ++lane) {
+    Object* label = canvasObject->AddChild("lsKeyLabel" + std::to_string(lane));
+    label->AddComponent<engine::RectTransform>()->sizeDelta = {LaneKeyLabels::kLabelWidth, 56};
+    auto* text = label->AddComponent<engine::Text>();
+    text->style.size = 34;
+    text->style.bold = true;
+    text->style.outlineWidth = 3;
+    text->style.outlineColor = art::palette::kInk;
+    text->color = art::palette::kCream;
+    keyLabels->laneX[size_t(lane)] = kLaneX[lane];
+    keyLabels->lsKeyLabel[size_t(lane)] = text;
+    label->SetActive(false);
   }
 
   Object* tut = canvasObject->AddChild("objTut");

@@ -29,6 +29,8 @@ void Content(LoseScreen& screen, Object& root) {
   engine::Text* hint = Label(*Element(root, "txtHint", {0, 80}, {900, 140}),
                              "Keep your score and jump back in\nwith full hearts!", 50, pal::kCream, false);
   hint->style.wrap = true;
+  screen.txtProgress = Label(*Element(root, "txtProgress", {0, -40}, {900, 64}), "You got 0% through the song", 46,
+                             pal::kGold);
 
   CaptionButton(root, "ButtonContinue", "Continue", {0, -180}, {760, 180}, "button_green",
                 call(&LoseScreen::ButtonContinue), 72);

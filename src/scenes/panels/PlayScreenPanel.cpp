@@ -1,6 +1,7 @@
 // The play screen: the stage behind the lanes. The opponent stands on the left, the player's character on
 // the right facing it, the partner between them on a speaker at the back; score, hearts and the pause button
-// along the top with the progress bar (or, in endless mode, the high score) under them. The middle of the
+// along the top with the progress bar (or, in endless mode, the high score) and the accuracy under them; the
+// combo and the EARLY / LATE marker under the rating picture. The middle of the
 // screen stays clear for the falling notes and the rating picture (world y 3, canvas y +576).
 
 #include <memory>
@@ -12,6 +13,7 @@
 #include "gameplay/PlayScreen.h"
 #include "scenes/PanelCatalogue.h"
 #include "scenes/gameplay/PlayField.h"
+#include "scenes/gameplay/WorldPoint.h"
 #include "scenes/panels/PanelBuild.h"
 #include "content/ContentLoad.h"
 
@@ -26,6 +28,10 @@ constexpr float kPartnerScale = 118;
 constexpr float kFeetY = -250;
 constexpr float kSideX = 292;
 constexpr float kTopY = 852;
+// The feedback under the rating picture (world y 3), in world y: it follows the world at any window shape.
+constexpr float kTimingWorldY = 2.33f;
+constexpr float kComboWorldY = 1.72f;
+constexpr float kComboCaptionWorldY = 1.25f;
 
 std::shared_ptr<engine::anim::AnimationLibrary> Characters() {
   // Loaded once and shared by every figure that shows a character.
@@ -117,7 +123,7 @@ void Content(PlayScreen& screen, Object& root) {
   Picture(*Element(*heartBox, "imgHeart", {-52, 0}, {84, 84}), "icon_life");
   screen.txtHeart = Label(*Element(*heartBox, "txtHeart", {48, 0}, {110, 100}), "6", 68, pal::kCream);
 
-  Object* progress = Element(*top, "objProgess", {0, kTopY - 122}, {780, 40});
+  Object* progress = Element(*top, "objProgess", {-95, kTopY - 122}, {620, 40});
   Sliced(*progress, "progress_back");
   Object* fill = Stretched(*progress, "imgProgess");
   auto* bar = Picture(*fill, "progress_fill", engine::Color::White(), engine::Image::Type::Filled);
@@ -130,6 +136,40 @@ void Content(PlayScreen& screen, Object& root) {
                              pal::kGold);
   screen.txtMaxScore = high;
   high->object().SetActive(false);
+
+  engine::Text* accuracy = Label(*Element(*top, "txtAccuracy", {385, kTopY - 122}, {230, 60}), "100.00%", 42,
+                                 pal::kCream);
+  accuracy->style.alignH = engine::TextAlignH::Right;
+  screen.txtAccuracy = accuracy;
+
+  // Feedback under the rating picture (canvas y +576), well above the target line and the lane buttons.
+  Object* feedback = Stretched(root, "groupFeedback");
+  engine::Text* timing = Label(*Element(*feedback, "txtTiming", {0, 448}, {420, 76}), "EARLY", 58, pal::kCyan);
+  timing->style.outlineWidth = 4;
+  screen.txtTiming = timing;
+  timing->object().AddComponent<WorldPoint>()->world = {0, kTimingWorldY};
+  timing->object().SetActive(false);
+  engine::Text* combo = Label(*Element(*feedback, "txtCombo", {0, 330}, {420, 140}), "0", 118, pal::kGold);
+  combo->style.outlineWidth = 6;
+  screen.txtCombo = combo;
+  combo->object().AddComponent<WorldPoint>()->world = {0, kComboWorldY};
+  combo->object().SetActive(false);
+  engine::Text* caption = Label(*Element(*feedback, "txtComboCaption", {0, 240}, {320, 56}), "COMBO", 44, pal::kCream);
+  caption->style.outlineWidth = 3;
+  screen.txtComboCaption = caption;
+  caption->object().AddComponent<WorldPoint>()->world = {0, kComboCaptionWorldY};
+  caption->object().SetActive(false);
+
+  // How to play, low on the stage (clear of the countdown pictures) during the first song's countdown.
+  Object* howTo = Element(root, "groupHowTo", {0, -330}, {940, 400});
+  // Shown over the play field: it must never take a touch meant for the lanes.
+  Sliced(*howTo, "panel_dark")->raycastTarget = false;
+  Label(*Element(*howTo, "txtHowToTitle", {0, 130}, {860, 80}), "HOW TO PLAY", 60, pal::kGold);
+  engine::Text* howText = Label(*Element(*howTo, "txtHowTo", {0, -40}, {860, 240}), "", 42, pal::kCream, false);
+  howText->style.wrap = true;
+  screen.txtHowTo = howText;
+  screen.groupHowTo = howTo;
+  howTo->SetActive(false);
 }
 
 const PanelTemplate registration{PanelShell<PlayScreen>(UI_PANEL::PlayScreen, UIPanel::ANIM_IN::FADE_ALPHA,

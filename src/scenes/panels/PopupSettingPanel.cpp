@@ -1,7 +1,10 @@
-// The settings popup: two level sliders and two switches on a card, with a cross to close it.
+// The settings popup: the level sliders, the scroll speed, the switches, the audio offset and the ways to its
+// calibration and to the controls on a card, with a cross to close it. The calibration view and the controls
+// view each take the rows' place while open.
 
 #include <string>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/canvas/Slider.h"
 #include "scenes/PanelCatalogue.h"
 #include "scenes/panels/PanelBuild.h"
@@ -47,39 +50,149 @@ void RowLabel(Object& box, const std::string& name, const std::string& text, flo
 
 void Content(PopupSetting& popup, Object& root) {
   Dim(root);
-  Object* box = Element(root, "groupBox", {0, 40}, {900, 900});
+  Object* box = Element(root, "groupBox", {0, 20}, {900, 1480});
   Sliced(*box, "panel");
-  Object* badge = Element(*box, "groupTitle", {0, 420}, {600, 150});
+  Object* badge = Element(*box, "groupTitle", {0, 710}, {600, 150});
   Sliced(*badge, "button_blue");
-  Label(*Stretched(*badge, "txtTitle"), "Settings", 84, pal::kCream);
+  popup.txtTitle = Label(*Stretched(*badge, "txtTitle"), "Settings", 84, pal::kCream);
 
   engine::Handle<PopupSetting> self(&popup);
-  RowLabel(*box, "txtMusic", "Music", 200);
-  SliderParts music = LevelSlider(*box, "sliderMusic", "imgSliderMusic", 200);
+  Object* page = Stretched(*box, "groupSettings");
+  popup.groupSettings = page;
+  RowLabel(*page, "txtMusic", "Music", 580);
+  SliderParts music = LevelSlider(*page, "sliderMusic", "imgSliderMusic", 580);
   popup.sliderMusic = music.slider;
   popup.imgSliderMusic = music.fill;
   music.slider->onValueChanged.AddListener(music.slider, [self](float) {
     if (self) self->OnUpdateMusic();
   });
 
-  RowLabel(*box, "txtSound", "Sound", 30);
-  SliderParts sound = LevelSlider(*box, "sliderSound", "imgSliderSound", 30);
+  RowLabel(*page, "txtSound", "Sound", 460);
+  SliderParts sound = LevelSlider(*page, "sliderSound", "imgSliderSound", 460);
   popup.sliderSound = sound.slider;
   popup.imgSliderSound = sound.fill;
   sound.slider->onValueChanged.AddListener(sound.slider, [self](float) {
     if (self) self->OnUpdateSound();
   });
 
-  RowLabel(*box, "txtHaptic", "Haptics", -150);
-  popup.imgHaptic = Switch(*box, "imgHaptic", -150, [self] {
+  // The scroll speed: its value in the caption, a slider on the 0.1 grid and a step either side.
+  engine::Text* scrollText = Label(*Element(*page, "txtScrollSpeed", {-30, 345}, {780, 80}), "Scroll speed 1.0x", 52,
+                                   pal::kCream);
+  scrollText->style.alignH = engine::TextAlignH::Left;
+  popup.txtScrollSpeed = scrollText;
+  SliderParts scroll = LevelSlider(*page, "sliderScroll", "imgSliderScroll", 260);
+  scroll.slider->object().transform.localPosition.x = 0;
+  scroll.slider->object().GetComponent<engine::RectTransform>()->sizeDelta = {480, 44};
+  scroll.slider->minValue = PopupSetting::kScrollMin;
+  scroll.slider->maxValue = PopupSetting::kScrollMax;
+  popup.sliderScroll = scroll.slider;
+  popup.imgSliderScroll = scroll.fill;
+  scroll.slider->onValueChanged.AddListener(scroll.slider, [self](float) {
+    if (self) self->OnUpdateScroll();
+  });
+  CaptionButton(*page, "btnScrollDown", "-", {-345, 260}, {110, 100}, "button_blue", [self] {
+    if (self) self->OnClickScrollStep(-1);
+  }, 64);
+  CaptionButton(*page, "btnScrollUp", "+", {345, 260}, {110, 100}, "button_blue", [self] {
+    if (self) self->OnClickScrollStep(1);
+  }, 64);
+
+  RowLabel(*page, "txtHaptic", "Haptics", 140);
+  popup.imgHaptic = Switch(*page, "imgHaptic", 140, [self] {
     if (self) self->OnClickHaptic();
   });
-  RowLabel(*box, "txtGun", "Show Gun", -310);
-  popup.imgGun = Switch(*box, "imgGun", -310, [self] {
+  RowLabel(*page, "txtGun", "Show Gun", 20);
+  popup.imgGun = Switch(*page, "imgGun", 20, [self] {
     if (self) self->OnClickGun();
   });
+  engine::Text* earlyLate = Label(*Element(*page, "txtEarlyLate", {-130, -100}, {540, 100}), "EARLY/LATE on PERFECT",
+                                  37, pal::kCream);
+  earlyLate->style.alignH = engine::TextAlignH::Left;
+  popup.imgEarlyLate = Switch(*page, "imgEarlyLate", -100, [self] {
+    if (self) self->OnClickEarlyLate();
+  });
+  RowLabel(*page, "txtHitSound", "Hit sound", -220);
+  popup.imgHitSound = Switch(*page, "imgHitSound", -220, [self] {
+    if (self) self->OnClickHitSound();
+  });
+  // The audio offset and the way to measure it.
+  RowLabel(*page, "txtOffsetTitle", "Offset", -350);
+  popup.txtOffset = Label(*Element(*page, "txtOffset", {0, -350}, {220, 100}), "+0 ms", 52, pal::kGold);
+  CaptionButton(*page, "OnClickCalibrate", "Calibrate", {270, -350}, {280, 110}, "button_green", [self] {
+    if (self) self->OnClickCalibrate();
+  }, 46);
+  CaptionButton(*page, "btnControls", "Controls", {0, -530}, {560, 130}, "button_green", [self] {
+    if (self) self->OnClickControls();
+  }, 60);
 
-  popup.backKeyButton = IconButton(*box, "Close", "icon_close", {400, 420}, {120, 120}, [self] {
+  // The controls page: a row a lane, two keys and two pad buttons each.
+  Object* controls = Stretched(*box, "groupControls");
+  popup.groupControls = controls;
+  Label(*Element(*controls, "txtKeysTitle", {-95, 580}, {300, 70}), "Keys", 48, pal::kGold);
+  Label(*Element(*controls, "txtPadTitle", {245, 580}, {300, 70}), "Pad", 48, pal::kGold);
+  static constexpr const char* kLanes[4] = {"Left", "Down", "Up", "Right"};
+  static constexpr float kSlotX[4] = {-175, -15, 165, 325};
+  for (int lane = 0; lane < 4; ++lane) {
+    const float y = 460 - 150.0f * float(lane);
+    engine::Text* name = Label(*Element(*controls, std::string("txtLane") + kLanes[lane], {-345, y}, {170, 100}),
+                               kLanes[lane], 44, pal::kCream);
+    name->style.alignH = engine::TextAlignH::Left;
+    for (int which = 0; which < 2; ++which) {
+      const int slot = lane * 2 + which;
+      engine::Button* key = CaptionButton(*controls, "lsKeyButton" + std::to_string(slot), "D", {kSlotX[which], y},
+                                          {PopupSetting::kBindingWidth, 110}, "button_blue", [self, slot] {
+                                            if (self) self->OnClickBindKey(slot);
+                                          }, 38);
+      popup.lsKeyText[size_t(slot)] = key->object().GetComponentInChildren<engine::Text>();
+      engine::Button* pad = CaptionButton(*controls, "lsPadButton" + std::to_string(slot), "X", {kSlotX[2 + which], y},
+                                          {PopupSetting::kBindingWidth, 110}, "button_yellow", [self, slot] {
+                                            if (self) self->OnClickBindButton(slot);
+                                          }, 38);
+      popup.lsPadText[size_t(slot)] = pad->object().GetComponentInChildren<engine::Text>();
+    }
+  }
+  engine::Text* message = Label(*Element(*controls, "txtControlsMessage", {0, -190}, {820, 150}), "", 40, pal::kCream,
+                                false);
+  message->style.wrap = true;
+  popup.txtControlsMessage = message;
+  CaptionButton(*controls, "btnResetControls", "Reset to defaults", {0, -400}, {620, 130}, "button_grey", [self] {
+    if (self) self->OnClickResetBindings();
+  }, 50);
+  CaptionButton(*controls, "btnControlsBack", "Back", {0, -560}, {560, 130}, "button_green", [self] {
+    if (self) self->OnClickControlsBack();
+  }, 56);
+  controls->SetActive(false);
+
+  // The calibration view, in the same card.
+  Object* calibration = Stretched(*box, "groupCalibration");
+  popup.groupCalibration = calibration;
+  Label(*Element(*calibration, "txtHint", {0, 330}, {800, 90}), "Tap the pad with each click", 40,
+        pal::kCream, false);
+  popup.txtCalibration = Label(*Element(*calibration, "txtCalibration", {0, 230}, {800, 110}), "Tap along to the beat",
+                               62, pal::kCyan);
+  // The tap area: the middle of the card, with the beat light on it.
+  Object* pad = Element(*calibration, "btnTap", {0, -20}, {800, 360});
+  Sliced(*pad, "panel_light")->color = engine::Color(1, 1, 1, 0.18f);
+  auto* tap = pad->AddComponent<engine::Button>();
+  tap->pressedColor = tap->normalColor;
+  tap->onPress.AddListener(tap, [self] {
+    if (self) self->OnTapCalibration();
+  });
+  Object* beat = Element(*pad, "imgBeat", {0, 0}, {240, 240});
+  popup.imgBeat = Picture(*beat, "circle_soft", pal::kGold);
+  popup.imgBeat->raycastTarget = false;
+  popup.txtTaps = Label(*Element(*calibration, "txtTaps", {0, -250}, {600, 80}), "Taps: 0", 44, pal::kCream, false);
+  popup.btnSaveOffset = CaptionButton(*calibration, "OnClickSaveOffset", "Save", {-200, -390}, {340, 130},
+                                      "button_green", [self] {
+                                        if (self) self->OnClickSaveOffset();
+                                      });
+  CaptionButton(*calibration, "OnClickCloseCalibration", "Back", {200, -390}, {340, 130}, "button_grey", [self] {
+    if (self) self->OnClickCloseCalibration();
+  });
+  calibration->SetActive(false);
+  popup.beatSource = box->AddComponent<engine::AudioSource>();
+
+  popup.backKeyButton = IconButton(*box, "Close", "icon_close", {400, 710}, {120, 120}, [self] {
     if (self) self->Close();
   });
 }

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "AudioTestFixture.h"
 #include "engine/audio/Mixer.h"
@@ -176,4 +179,35 @@ TEST(AudioDevice, DesktopRunsOpenSdl) {
   auto device = engine::MakeAudioDevice(false, engine::AudioDeviceConfig{48000, 256});
   EXPECT_NE(dynamic_cast<engine::SdlAudioDevice*>(device.get()), nullptr);
   device->Close();
+}
+
+TEST_F(AudioTest, AOneShotAtAnOutputFrameStartsOnThatSampleOrAtOnceWhenItIsPast) {
+  auto* source = NewSource();
+  source->SetVolume(0.5f);
+  engine::Mixer& mixer = engine::Mixer::Instance();
+  struct Case {
+    int64_t ahead;  // frames after the next block's first frame (negative: already mixed)
+    int firstSound;  // where in the block the shot starts
+  };
+  const Case cases[] = {{0, 0}, {1, 1}, {300, 300}, {511, 511}, {-40, 0}};
+  std::vector<float> out(512 * 2);
+  for (const Case& c : cases) {
+    SCOPED_TRACE("ahead " + std::to_string(c.ahead));
+    source->PlayOneShotAt(Constant(0.4f, 0.5), 1.f, mixer.framesMixed() + c.ahead);
+    mixer.Mix(out.data(), 512);
+    int first = -1;
+    for (int i = 0; i < 512 && first < 0; ++i) {
+      if (out[size_t(i) * 2] != 0) first = i;
+    }
+    EXPECT_EQ(first, c.firstSound);
+    EXPECT_FLOAT_EQ(out[size_t(c.firstSound) * 2], 0.5f * 0.4f);
+    source->Stop();
+  }
+  // One further out than a block waits through it untouched.
+  source->PlayOneShotAt(Constant(0.4f, 0.5), 1.f, mixer.framesMixed() + 512 + 7);
+  mixer.Mix(out.data(), 512);
+  EXPECT_TRUE(std::all_of(out.begin(), out.end(), [](float v) { return v == 0; }));
+  mixer.Mix(out.data(), 512);
+  EXPECT_EQ(out[6 * 2], 0);
+  EXPECT_FLOAT_EQ(out[7 * 2], 0.2f);
 }

@@ -1,0 +1,32 @@
+#pragma once
+// The time of the input being handled. While the input system delivers an event, Current() is that event's
+// own time (seconds on the Time::unscaledTime axis: when the key, finger, button or script pressed, which
+// may lie inside the frame before the one delivering it); otherwise it is the frame's time. A handler that
+// judges a press reads it, so the press counts where it happened and not where the frame saw it.
+
+namespace engine {
+
+class InputTime {
+ public:
+  [[nodiscard]] static double Current();
+  // Whether an event is being delivered (handlers then run before the frame's Update).
+  [[nodiscard]] static bool delivering() { return depth_ > 0; }
+
+  // Makes `realTime` the current input time while it lives; scopes nest.
+  class Scope {
+   public:
+    explicit Scope(double realTime);
+    ~Scope();
+    Scope(const Scope&) = delete;
+    Scope& operator=(const Scope&) = delete;
+
+   private:
+    double previous_;
+  };
+
+ private:
+  static inline double current_ = 0;
+  static inline int depth_ = 0;
+};
+
+}  // namespace engine
