@@ -94,6 +94,8 @@ void WinScreen::OnAppear(int score, float perfect) {
   UIPanel::OnAppear(0);
   AudioAssistant::Shot(TYPE_SOUND::WIN);
   isAddGold = false;
+  isGoldBanked = false;
+  wayOutChosen_ = false;
   if (engine::Text* t = txtScore.get()) t->text = std::to_string(score);
 
   ConfigManager* config = ConfigManager::Instance();
@@ -186,7 +188,8 @@ void WinScreen::LockButtons() {
 
 void WinScreen::BankGold() {
   GameData* data = Data();
-  if (!data) return;
+  if (!data || isGoldBanked) return;
+  isGoldBanked = true;
   Utils::ChangeText(txtGold.get(), gold, 0, kCountSeconds, 0);
   Utils::ChangeText(txtGoldTotal.get(), data->Gold, data->Gold + gold, kCountSeconds, 0);
   data->Gold += gold;
@@ -199,6 +202,8 @@ void WinScreen::ButtonMainMenu() {
     PopupWarning::Show(kNoInternet, kWarningSeconds);
     return;
   }
+  if (wayOutChosen_) return;
+  wayOutChosen_ = true;
   if (cor) StopRoutine(cor);
   cor = 0;
   LockButtons();
@@ -216,6 +221,8 @@ void WinScreen::ButtonBonus() {
 }
 
 void WinScreen::OnBonus() {
+  // The bonus is paid in place of the plain gold, never after it, and once.
+  if (isGoldBanked) return;
   if (cor) StopRoutine(cor);
   cor = 0;
   isAddGold = true;
@@ -223,6 +230,7 @@ void WinScreen::OnBonus() {
   gold *= kBonusFactor;
   GameData* data = Data();
   if (data) {
+    isGoldBanked = true;
     Utils::ChangeText(txtGold.get(), gold, 0, kCountSeconds, 0);
     Utils::ChangeText(txtGoldTotal.get(), data->Gold, data->Gold + gold, kCountSeconds, 0);
     data->Gold += gold;
@@ -234,6 +242,8 @@ void WinScreen::OnBonus() {
 
 void WinScreen::ButtonNext() {
   AudioAssistant::Shot(TYPE_SOUND::TOUCH);
+  if (wayOutChosen_) return;
+  wayOutChosen_ = true;
   if (isAddGold) {
     OnNext();
     return;
