@@ -20,6 +20,7 @@
 #include "engine/input/Input.h"
 #include "engine/object/Log.h"
 #include "engine/object/Object.h"
+#include "engine/object/Saturating.h"
 #include "engine/platform/Haptics.h"
 #include "engine/render/Sprite.h"
 #include "engine/tween/Tween.h"
@@ -341,7 +342,7 @@ void PlayScreen::OnAddScore(int sc) {
   if (sc < 0 && Context::selectedSong == KEZ_Song::Tutorial) return;
 
   scoreOld = score;
-  score = std::max(0, score + sc);
+  score = std::max(0, engine::AddSaturated(score, sc));
   if (engine::Text* t = txtScore.get()) {
     ++countUpsSinceReset_;
     Utils::ChangeText(t, scoreOld, score, kCountSeconds, 0);

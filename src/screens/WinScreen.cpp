@@ -14,6 +14,7 @@
 #include "engine/canvas/Text.h"
 #include "engine/object/Log.h"
 #include "engine/object/Object.h"
+#include "engine/object/Saturating.h"
 #include "engine/platform/Platform.h"
 #include "gameplay/PlayScreen.h"
 #include "screens/PopupRate.h"
@@ -81,13 +82,13 @@ int32_t WinScreen::WinGold(MODE_PLAY mode, const SongConfig* song, const WeekCon
     if (week) {
       for (size_t i = 0; i < week->ListSongs.size(); ++i) {
         const SongConfig* s = week->GetSongConfig(int(i));
-        if (s && int(s->ID) >= 0) total += rewardOf(s);
+        if (s && int(s->ID) >= 0) total = engine::AddSaturated(total, rewardOf(s));
       }
     }
   } else {
     total = rewardOf(song);
   }
-  return total + score / kScorePerGold;
+  return engine::AddSaturated(total, score / kScorePerGold);
 }
 
 void WinScreen::OnAppear(int score, float perfect) {
@@ -191,8 +192,9 @@ void WinScreen::BankGold() {
   if (!data || isGoldBanked) return;
   isGoldBanked = true;
   Utils::ChangeText(txtGold.get(), gold, 0, kCountSeconds, 0);
-  Utils::ChangeText(txtGoldTotal.get(), data->Gold, data->Gold + gold, kCountSeconds, 0);
-  data->Gold += gold;
+  const int32_t total = engine::AddSaturated(data->Gold, gold);
+  Utils::ChangeText(txtGoldTotal.get(), data->Gold, total, kCountSeconds, 0);
+  data->Gold = total;
   Database::SaveData();
 }
 
@@ -227,13 +229,14 @@ void WinScreen::OnBonus() {
   cor = 0;
   isAddGold = true;
   if (engine::Button* b = btnBonus.get()) b->object().SetActive(false);
-  gold *= kBonusFactor;
+  gold = engine::MultiplySaturated(gold, kBonusFactor);
   GameData* data = Data();
   if (data) {
     isGoldBanked = true;
     Utils::ChangeText(txtGold.get(), gold, 0, kCountSeconds, 0);
-    Utils::ChangeText(txtGoldTotal.get(), data->Gold, data->Gold + gold, kCountSeconds, 0);
-    data->Gold += gold;
+    const int32_t total = engine::AddSaturated(data->Gold, gold);
+    Utils::ChangeText(txtGoldTotal.get(), data->Gold, total, kCountSeconds, 0);
+    data->Gold = total;
     Database::SaveData();
   }
   LockButtons();

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/anim/Animator.h"
 #include "engine/anim/SkeletonAnimation.h"
 #include "engine/canvas/Image.h"
@@ -182,6 +184,19 @@ TEST_F(PlayScreenTest, EndlessHidesTheProgressAndRaisesTheHighScoreLive) {
   EXPECT_EQ(screen->txtMaxScore->text, "High Score : 750");
   screen->OnAddMove(0, 0);
   EXPECT_FLOAT_EQ(screen->imgProgess->fillAmount, 0.0f);
+}
+
+TEST_F(PlayScreenTest, AScoreNearTheTopStopsThereAndSoDoesTheEndlessHighScore) {
+  constexpr int32_t kTop = std::numeric_limits<int32_t>::max();
+  for (MODE_PLAY mode : {MODE_PLAY::FREE_PLAY, MODE_PLAY::ENDLESS_MODE}) {
+    ASSERT_NE(Start(1, mode), nullptr);
+    screen->score = kTop - 100;
+    screen->OnAddScore(500);
+    EXPECT_EQ(screen->score, kTop) << ToString(mode);
+    screen->OnAddScore(30);
+    EXPECT_EQ(screen->score, kTop) << ToString(mode);
+    if (mode == MODE_PLAY::ENDLESS_MODE) EXPECT_EQ(Data().EndlessScore, kTop);
+  }
 }
 
 TEST_F(PlayScreenTest, AContinueRefillsTheHeartsAndKeepsScoreProgressAndPerfects) {
