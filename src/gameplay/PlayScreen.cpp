@@ -110,6 +110,12 @@ void PlayScreen::Init(bool isReload) {
   GetSongData();
   InitEnemy();
   ShowPartner(true);
+  // The selection names the tutorial all through an endless run: a continue shows the endless song being
+  // played, opponent included, again.
+  if (!isReload && Context::modePlay == MODE_PLAY::ENDLESS_MODE) {
+    enemyNow = -1;
+    ChangeEnemyEndless(endlessSong_);
+  }
 
   if (isReload) {
     SetProgressNow(0);
@@ -118,6 +124,7 @@ void PlayScreen::Init(bool isReload) {
     move = 0;
     perfectCount = 0;
     enemyNow = -1;
+    endlessSong_ = 0;
     if (engine::Text* t = txtScore.get()) t->text = "0";
     SettleAfterReset();
   }
@@ -263,6 +270,7 @@ void PlayScreen::ChangeEnemyEndless(int indexSong) {
   const ConfigManager* config = ConfigManager::Instance();
   if (!config || indexSong < 0 || size_t(indexSong) >= config->Songs.size()) return;
   const SongConfig& song = config->Songs[size_t(indexSong)];
+  endlessSong_ = indexSong;
   currentSong = &song;
   ShowBackground(song);
   ShowPartner(true);

@@ -138,6 +138,8 @@ class PlayScreen : public UIPanel, public IPlayField {
     engine::Vec3 position{}, rotation{}, scale{1, 1, 1};
   };
   Rest enemyRest_;
+  // The catalogue index of the endless song on the stage.
+  int endlessSong_ = 0;
   int32_t countUpsSinceReset_ = 0;
   int32_t fillsSinceReset_ = 0;
 

@@ -359,6 +359,35 @@ TEST_F(PlayScreenTest, EndlessShowsEachSongsOpponentAndLoadsItOnlyWhenItChanges)
   EXPECT_EQ(screen->enemyNow, 0);
 }
 
+TEST_F(PlayScreenTest, AnEndlessContinueShowsTheCurrentSongsOpponentAndItSingsOn) {
+  struct Case {
+    int song;         // the endless song lost in
+    int laterSong;    // the next endless song, with the same opponent
+    bool skeleton;    // its opponent is a skeleton (else a picture)
+    float partnerSpeed;
+  } cases[] = {{1, 3, true, 1.0f}, {3, 1, true, 1.5f}, {2, 2, false, 1.0f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("lost in endless song " + std::to_string(c.song));
+    ASSERT_NE(Start(0, MODE_PLAY::ENDLESS_MODE), nullptr);
+    screen->ChangeEnemyEndless(0);
+    screen->ChangeEnemyEndless(c.song);
+    ASSERT_EQ(PlayScreen::Show(false), screen);  // the lose screen's continue
+
+    EXPECT_EQ(screen->skeEnemy->object().activeSelf(), c.skeleton);
+    EXPECT_EQ(screen->imgEnemy->object().activeSelf(), !c.skeleton);
+    ASSERT_NE(screen->currentSong, nullptr);
+    EXPECT_EQ(screen->currentSong->ID, KEZ_Song(c.song));
+    EXPECT_FLOAT_EQ(screen->skePartner->timeScale, c.partnerSpeed);
+
+    screen->ChangeEnemyEndless(c.laterSong);
+    EXPECT_EQ(screen->skeEnemy->object().activeSelf(), c.skeleton) << "the next song with the same opponent";
+    EXPECT_EQ(screen->imgEnemy->object().activeSelf(), !c.skeleton);
+    screen->OnEnemyHit(1, 0);
+    if (c.skeleton) EXPECT_EQ(screen->skeEnemy->CurrentName(), "ooo");
+    else EXPECT_EQ(screen->animEnemy->currentStateName(), "Down");
+  }
+}
+
 TEST_F(PlayScreenTest, ChangeEnemyFollowsTheSelectedStorySong) {
   ASSERT_NE(Start(1, MODE_PLAY::STORY_MODE), nullptr);
   EXPECT_TRUE(screen->isUseSkeleton);
