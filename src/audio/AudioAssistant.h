@@ -50,7 +50,8 @@ class AudioAssistant : public engine::Component {
   // (later still while its data loads), menu music stopped at once.
   void PlayGame(Clip clipSong, float delay);
   void PauseGame();
-  // A paused song continues where it paused; a song still in its pre-roll is left to start on time.
+  // A paused song continues where it paused; a song still in its pre-roll is left to start on time, and a
+  // stopped one stays stopped.
   void ResumeGame();
   // Stops the song and voice, and a pre-roll or delayed start still pending.
   void StopGame();
