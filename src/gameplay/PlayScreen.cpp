@@ -84,6 +84,11 @@ void PlayScreen::OnDestroy() {
   UIPanel::OnDestroy();
 }
 
+void PlayScreen::OnDisappear() {
+  UIPanel::OnDisappear();
+  if (ObjectPerfect* rating = objStateClone.get()) rating->Hide();
+}
+
 void PlayScreen::RegisterEvent() {
   if (engine::Input* input = engine::Input::Current()) input->onPause.AddListener(this, &PlayScreen::OnPauseKey);
 }

@@ -120,6 +120,8 @@ class PlayScreen : public UIPanel, public IPlayField {
 
  protected:
   void OnDestroy() override;
+  // The rating picture is drawn over every panel: it goes with the screen (to the lose or win screen, the menus).
+  void OnDisappear() override;
   void RegisterEvent() override;
   void UnregisterEvent() override;
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
 
 #include "engine/anim/Animator.h"
@@ -9,6 +10,9 @@
 #include "engine/render/SpriteRenderer.h"
 #include "gameplay/ObjectPerfect.h"
 #include "gameplay/PlayScreen.h"
+#include "screens/LoseScreen.h"
+#include "screens/WinScreen.h"
+#include "ui/GUIManager.h"
 #include "screens/PanelFixture.h"
 
 namespace {
@@ -148,6 +152,36 @@ TEST_F(PlayScreenTest, TheSixthMissLosesOnceAndLaterMissesOpenNothing) {
 
   screen->OnWin();
   EXPECT_EQ(Opened().calls.size(), 1u) << "a lost game opens no win screen";
+}
+
+TEST_F(PlayScreenTest, TheRatingPictureGoesWithThePlayScreen) {
+  struct Case {
+    const char* to;
+    std::function<void(PlayScreen&)> leave;
+  } cases[] = {
+      {"the lose screen",
+       [](PlayScreen& play) {
+         play.heart = 1;
+         play.OnMiss();
+       }},
+      {"the win screen", [](PlayScreen& play) { play.OnWin(); }},
+      {"the main screen", [](PlayScreen&) { GUIManager::ShowMainScreen(); }},
+  };
+  ScreenLinks::showLose = [] { LoseScreen::Show(); };
+  ScreenLinks::showWin = [](int score, float perfect) { WinScreen::Show(score, perfect); };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.to);
+    ASSERT_NE(Start(1), nullptr);
+    Frames(1);
+    screen->OnMiss();
+    ASSERT_TRUE(Rating()->object().activeInHierarchy());
+    c.leave(*screen);
+    Frames(1);
+    EXPECT_NE(gui->GetCurrentScreen(), screen);
+    EXPECT_FALSE(Rating()->object().activeInHierarchy()) << "no MISS left over the next screen";
+    Seconds(1.5);
+    EXPECT_FALSE(Rating()->object().activeInHierarchy());
+  }
 }
 
 struct KeepCase {
