@@ -48,6 +48,7 @@ void PopupDailyReward::Init() {
   const int first = (count / kDays) * kDays + 1;
   const bool laterRun = count >= kDays;
   if (engine::Object* o = objRewardLifeDay7.get()) o->SetActive(!laterRun);
+  if (engine::Object* o = txtFooter.get()) o->SetActive(canClaim);
   for (int i = 0; i < kDays; ++i) {
     DailyRewardItem* item = lsRewardItem[size_t(i)].get();
     if (!item) continue;

@@ -51,7 +51,9 @@ void Content(PopupDailyReward& popup, Object& root) {
   Label(*Element(*box, "txtHint", {0, 370}, {900, 80}), "Come back every day for bigger prizes!", 44, pal::kCream,
         false);
 
-  Label(*Element(*box, "txtFooter", {0, -455}, {900, 70}), "Tap the glowing day to claim it", 40, pal::kGold, false);
+  Object* footer = Element(*box, "txtFooter", {0, -455}, {900, 70});
+  Label(*footer, "Tap the glowing day to claim it", 40, pal::kGold, false);
+  popup.txtFooter = footer;
 
   const Vec2 cellSize{210, 300};
   for (int i = 0; i < 4; ++i) {
