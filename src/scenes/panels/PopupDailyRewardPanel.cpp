@@ -28,7 +28,7 @@ DailyRewardItem* Cell(Object& box, int index, Vec2 centre, Vec2 size) {
   item->imgReward = Picture(*Element(*body, "imgReward", {0, 8}, {128, 128}), item->sprReward[1].c_str());
   item->imgReward->raycastTarget = false;
   item->txtReward =
-      Label(*Element(*body, "txtReward", {0, -size.y / 2 + 44}, {size.x - 16, 64}), "0", 46, pal::kGold);
+      NumberLabel(*Element(*body, "txtReward", {0, -size.y / 2 + 44}, {size.x - 16, 64}), "0", 46, pal::kGold);
 
   Object* claimed = Stretched(*cell, "objClaimed");
   Sliced(*claimed, "panel_dark")->color = engine::Color(0.05f, 0.04f, 0.12f, 0.72f);

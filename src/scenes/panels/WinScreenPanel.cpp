@@ -25,7 +25,7 @@ void Content(WinScreen& screen, Object& root) {
   Object* total = Element(root, "groupGoldTotal", {-300, 850}, {400, 116});
   Sliced(*total, "panel_dark");
   Picture(*Element(*total, "imgGold", {-130, 0}, {92, 92}), "icon_gold");
-  engine::Text* totalText = Label(*Element(*total, "txtGoldTotal", {55, 2}, {250, 100}), "0", 58, pal::kGold);
+  engine::Text* totalText = NumberLabel(*Element(*total, "txtGoldTotal", {55, 2}, {250, 100}), "0", 58, pal::kGold);
   totalText->style.alignH = engine::TextAlignH::Left;
   screen.txtGoldTotal = totalText;
 
@@ -40,10 +40,10 @@ void Content(WinScreen& screen, Object& root) {
   Object* card = Element(root, "groupResult", {0, -40}, {820, 300});
   Sliced(*card, "panel");
   Label(*Element(*card, "txtScoreTitle", {-200, 70}, {360, 80}), "SCORE", 48, pal::kCream, false);
-  screen.txtScore = Label(*Element(*card, "txtScore", {-200, -25}, {380, 110}), "0", 84, pal::kCream);
+  screen.txtScore = NumberLabel(*Element(*card, "txtScore", {-200, -25}, {380, 110}), "0", 84, pal::kCream);
   Label(*Element(*card, "txtGoldTitle", {200, 70}, {360, 80}), "GOLD", 48, pal::kCream, false);
   Picture(*Element(*card, "imgGold", {95, -25}, {90, 90}), "icon_gold");
-  engine::Text* goldText = Label(*Element(*card, "txtGold", {250, -25}, {240, 110}), "+0", 76, pal::kGold);
+  engine::Text* goldText = NumberLabel(*Element(*card, "txtGold", {250, -25}, {240, 110}), "+0", 76, pal::kGold);
   goldText->style.alignH = engine::TextAlignH::Left;
   screen.txtGold = goldText;
 
