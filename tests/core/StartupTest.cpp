@@ -181,7 +181,9 @@ TEST_F(Launches, TheSavedMusicAndSoundLevelsHoldFromTheFirstSound) {
     }
     for (engine::AudioSource* effects : {audio->sfx.get(), audio->sfx2.get()}) {
       ASSERT_NE(effects, nullptr);
-      if (GameManager::Instance()->GameInited) EXPECT_FLOAT_EQ(effects->volume(), 0.25f) << "frame " << frame;
+      if (GameManager::Instance()->GameInited) {
+        EXPECT_FLOAT_EQ(effects->volume(), 0.25f) << "frame " << frame;
+      }
     }
   }
   EXPECT_GT(musicFrames, 0) << "the menu music plays within the first second";

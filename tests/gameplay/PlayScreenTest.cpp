@@ -229,7 +229,9 @@ TEST_F(PlayScreenTest, AScoreNearTheTopStopsThereAndSoDoesTheEndlessHighScore) {
     EXPECT_EQ(screen->score, kTop) << ToString(mode);
     screen->OnAddScore(30);
     EXPECT_EQ(screen->score, kTop) << ToString(mode);
-    if (mode == MODE_PLAY::ENDLESS_MODE) EXPECT_EQ(Data().EndlessScore, kTop);
+    if (mode == MODE_PLAY::ENDLESS_MODE) {
+      EXPECT_EQ(Data().EndlessScore, kTop);
+    }
   }
 }
 
@@ -417,8 +419,11 @@ TEST_F(PlayScreenTest, AnEndlessContinueShowsTheCurrentSongsOpponentAndItSingsOn
     EXPECT_EQ(screen->skeEnemy->object().activeSelf(), c.skeleton) << "the next song with the same opponent";
     EXPECT_EQ(screen->imgEnemy->object().activeSelf(), !c.skeleton);
     screen->OnEnemyHit(1, 0);
-    if (c.skeleton) EXPECT_EQ(screen->skeEnemy->CurrentName(), "ooo");
-    else EXPECT_EQ(screen->animEnemy->currentStateName(), "Down");
+    if (c.skeleton) {
+      EXPECT_EQ(screen->skeEnemy->CurrentName(), "ooo");
+    } else {
+      EXPECT_EQ(screen->animEnemy->currentStateName(), "Down");
+    }
   }
 }
 
