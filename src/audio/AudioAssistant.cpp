@@ -176,8 +176,10 @@ void AudioAssistant::PauseGame() {
 void AudioAssistant::ResumeGame() {
   // During the pre-roll nothing is paused yet: starting now would put the song ahead of the chart.
   if (pendingStart_ != 0) return;
-  if (songMusic) songMusic->Play();
-  if (voiceMusic) voiceMusic->Play();
+  // Only a paused song goes on. One stopped meanwhile (a replay, the menu, its own end) would start from its
+  // beginning, playing the last game's song through a new game's countdown.
+  if (songMusic) songMusic->UnPause();
+  if (voiceMusic) voiceMusic->UnPause();
 }
 
 void AudioAssistant::StopGame() {

@@ -60,7 +60,8 @@ class AudioAssistant : public engine::Component {
   // The output frame heard at real time `realTime` (the Time::unscaledTime axis) near this frame.
   [[nodiscard]] static double HeardFrameAt(double realTime);
   void PauseGame();
-  // A paused song continues where it paused; a song still in its pre-roll is left to start on time.
+  // A paused song continues where it paused; a song still in its pre-roll is left to start on time, and a
+  // stopped one stays stopped.
   void ResumeGame();
   // Stops the song and voice, and a pre-roll or delayed start still pending.
   void StopGame();

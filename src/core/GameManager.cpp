@@ -3,6 +3,7 @@
 #include "content/ConfigManager.h"
 #include "core/Database.h"
 #include "core/LaneBindings.h"
+#include "core/EventGlobalManager.h"
 #include "core/SplashManager.h"
 #include "engine/object/Log.h"
 #include "engine/platform/Application.h"
@@ -64,6 +65,11 @@ void GameManager::RunStartup() {
     Database::SaveBatch batch;
     LoadGameData(CatalogueSongCount());
     LaneBindings::Apply();
+    // The saved music and sound levels hold from the first sound, not only once a slider has moved.
+    if (EventGlobalManager* events = EventGlobalManager::Instance()) {
+      events->OnUpdateSoundMusic.Dispatch(Setting::MUSIC);
+      events->OnUpdateSoundMusic.Dispatch(Setting::SOUND);
+    }
     if (Data->RequestedPN) {
       SetupOfflinePN();
     } else {

@@ -120,8 +120,12 @@ void GameplayController::OnPlay() {
 
   int32_t maxMove = 0;
   if (Context::modePlay == MODE_PLAY::STORY_MODE && weekConfig) {
-    for (KEZ_Song id : weekConfig->ListSongs) {
-      if (const content::Song* chart = ChartOf(config->GetSong(id), Context::selectedDiff)) {
+    // A restart or replay keeps the song it was on: the week goes on from there, not from its second song.
+    const auto& songs = weekConfig->ListSongs;
+    const auto at = std::find(songs.begin(), songs.end(), Context::selectedSong);
+    indexSong = at == songs.end() ? 0 : int32_t(at - songs.begin());
+    for (size_t i = size_t(indexSong); i < songs.size(); ++i) {
+      if (const content::Song* chart = ChartOf(config->GetSong(songs[i]), Context::selectedDiff)) {
         maxMove += content::PlayerNoteCount(*chart);
       }
     }

@@ -31,3 +31,9 @@ void ObjectPerfect::Setup(int state) {
         if (self) SimplePool::Despawn(&self->object());
       });
 }
+
+void ObjectPerfect::Hide() {
+  engine::tween::Kill(this);
+  engine::tween::Kill(&transform());
+  object().SetActive(false);
+}

@@ -25,4 +25,6 @@ class ObjectPerfect : public engine::Component {
 
   // Shows the picture for `state` (0-2), cancelling what the previous judgement left running.
   void Setup(int state);
+  // Takes the picture away at once, with whatever pop or fade it was in.
+  void Hide();
 };

@@ -21,6 +21,7 @@
 #include "engine/input/Input.h"
 #include "engine/object/Log.h"
 #include "engine/object/Object.h"
+#include "engine/object/Saturating.h"
 #include "engine/platform/Haptics.h"
 #include "engine/render/Sprite.h"
 #include "engine/tween/Tween.h"
@@ -93,6 +94,11 @@ bool PlayScreen::GameInProgress() const {
   return game && game->countdownRunning();
 }
 
+void PlayScreen::OnDisappear() {
+  UIPanel::OnDisappear();
+  if (ObjectPerfect* rating = objStateClone.get()) rating->Hide();
+}
+
 bool PlayScreen::OnBackKey() {
   if (!GameInProgress()) return false;
   ButtonPause();
@@ -119,6 +125,12 @@ void PlayScreen::Init(bool isReload) {
   GetSongData();
   InitEnemy();
   ShowPartner(true);
+  // The selection names the tutorial all through an endless run: a continue shows the endless song being
+  // played, opponent included, again.
+  if (!isReload && Context::modePlay == MODE_PLAY::ENDLESS_MODE) {
+    enemyNow = -1;
+    ChangeEnemyEndless(endlessSong_);
+  }
 
   if (isReload) {
     SetProgressNow(0);
@@ -132,6 +144,7 @@ void PlayScreen::Init(bool isReload) {
     ShowCombo(false, 0);
     if (engine::Text* t = txtAccuracy.get()) t->text = PlayStats::AccuracyText(stats.Accuracy());
     if (engine::Text* t = txtTiming.get()) t->object().SetActive(false);
+    endlessSong_ = 0;
     if (engine::Text* t = txtScore.get()) t->text = "0";
     SettleAfterReset();
   }
@@ -279,6 +292,7 @@ void PlayScreen::ChangeEnemyEndless(int indexSong) {
   const ConfigManager* config = ConfigManager::Instance();
   if (!config || indexSong < 0 || size_t(indexSong) >= config->Songs.size()) return;
   const SongConfig& song = config->Songs[size_t(indexSong)];
+  endlessSong_ = indexSong;
   currentSong = &song;
   ShowBackground(song);
   ShowPartner(true);
@@ -359,7 +373,7 @@ void PlayScreen::OnAddScore(int sc) {
   if (sc < 0 && Context::selectedSong == KEZ_Song::Tutorial) return;
 
   scoreOld = score;
-  score = std::max(0, score + sc);
+  score = std::max(0, engine::AddSaturated(score, sc));
   if (engine::Text* t = txtScore.get()) {
     ++countUpsSinceReset_;
     Utils::ChangeText(t, scoreOld, score, kCountSeconds, 0);

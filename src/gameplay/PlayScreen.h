@@ -160,6 +160,8 @@ class PlayScreen : public UIPanel, public IPlayField {
   // Going to the background (or the window losing focus) mid-song opens the pause menu, so the song never
   // runs on unseen and waits for the player on return.
   void OnApplicationPause(bool paused) override;
+  // The rating picture is drawn over every panel: it goes with the screen (to the lose or win screen, the menus).
+  void OnDisappear() override;
 
  private:
   engine::Routine AnimIdle(float waitSeconds);
@@ -180,6 +182,8 @@ class PlayScreen : public UIPanel, public IPlayField {
     engine::Vec3 position{}, rotation{}, scale{1, 1, 1};
   };
   Rest enemyRest_;
+  // The catalogue index of the endless song on the stage.
+  int endlessSong_ = 0;
   int32_t countUpsSinceReset_ = 0;
   int32_t fillsSinceReset_ = 0;
   // The timing error OnHitTiming gave for the hit whose score comes next.

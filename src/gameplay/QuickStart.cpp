@@ -139,7 +139,21 @@ void QuickStart::StartGame(const Request& r) {
   PlayScreen::Show(true);
   EventGlobalManager::Instance()->OnStartPlay.Dispatch();
   if (AudioAssistant* audio = AudioAssistant::instance()) audio->StopBackgroundMusic();
-  AnalyticManager::LogPlaySong(song->Name, r.mode, r.diff);
+  LogStartAsTheMenusDo(r.mode, *song);
+}
+
+void QuickStart::LogStartAsTheMenusDo(MODE_PLAY mode, const SongConfig& song) {
+  // The events of the free-play Play button, the story Start button and the main screen's endless button.
+  switch (mode) {
+    case MODE_PLAY::FREE_PLAY: AnalyticManager::LogPlaySong(ToString(song.ID), mode, Context::selectedDiff); break;
+    case MODE_PLAY::STORY_MODE: {
+      const ConfigManager* config = ConfigManager::Instance();
+      const WeekConfig* week = config ? config->GetWeek(Context::selectedWeek) : nullptr;
+      if (week) AnalyticManager::LogPlaySong(ToString(week->ID), mode, Context::selectedDiff);
+      break;
+    }
+    case MODE_PLAY::ENDLESS_MODE: AnalyticManager::LogEvent(AnalyticManager::EVENT_PLAY_ENDLESS); break;
+  }
 }
 
 void QuickStart::Update() {

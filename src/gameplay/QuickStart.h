@@ -11,6 +11,8 @@
 #include "core/GameConst.h"
 #include "engine/object/Component.h"
 
+struct SongConfig;
+
 class QuickStart : public engine::Component {
  public:
   struct Request {
@@ -32,6 +34,8 @@ class QuickStart : public engine::Component {
 
   // Sets the selection and starts the game now.
   static void StartGame(const Request& request);
+  // The analytics event the menus send when they start `mode` with the selection now in the context.
+  static void LogStartAsTheMenusDo(MODE_PLAY mode, const SongConfig& song);
 
   // Seconds start-up may take to show its main screen before the game starts anyway.
   static constexpr float kWaitForMenusSeconds = 2.0f;

@@ -51,6 +51,17 @@ FreePlayScreen* FreePlayScreen::Show(bool isHot) {
 void FreePlayScreen::OnAppear(bool reload) {
   UIPanel::OnAppear(0);
   Init(reload);
+  RefreshVisibleRows();
+}
+
+void FreePlayScreen::RefreshVisibleRows() {
+  engine::ScrollList* list = itemScrollView.get();
+  if (!list) return;
+  for (int row : list->VisibleRows()) {
+    engine::Object* view = list->ViewOfRow(row);
+    FreePlayItem* item = view ? view->GetComponent<FreePlayItem>() : nullptr;
+    if (item && item->SongConfig) item->Init(*item->SongConfig);
+  }
 }
 
 void FreePlayScreen::Init(bool isReload) {

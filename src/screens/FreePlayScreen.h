@@ -3,8 +3,9 @@
 // hits). Locked songs are unlocked here for gold, or tried once; unlocked ones are played at the row's
 // difficulty.
 //
-// The list is built on the first visit of a run and when the order changes; otherwise a visit shows the rows
-// as they were left. A row filled before another unlock lowered the gold refuses its unlock tap when the gold
+// The list is built on the first visit of a run and when the order changes; otherwise a visit keeps the rows,
+// their difficulties and the scroll position, and fills each visible row again with the current record and
+// gold. A row filled before another unlock lowered the gold refuses its unlock tap when the gold
 // no longer covers the price ("Not enough Gold!"), and refreshes itself to "OUT OF COIN".
 
 #include <vector>
@@ -57,4 +58,6 @@ class FreePlayScreen : public UIPanel, public engine::ScrollListDataSource {
 
  private:
   void StartSong(int lvl, Difficult diff);
+  // Each row in view shows the saved record and gold of now, at the row's own difficulty.
+  void RefreshVisibleRows();
 };

@@ -5,6 +5,7 @@
 #include "core/EventGlobalManager.h"
 #include "core/GameManager.h"
 #include "engine/canvas/Text.h"
+#include "engine/object/Saturating.h"
 #include "screens/PopupLuckyWheel.h"
 #include "screens/PopupLuckyWheelReward.h"
 #include "screens/PopupWarning.h"
@@ -27,7 +28,9 @@ PopupBuyLife* PopupBuyLife::Show() {
   return panel;
 }
 
-int32_t PopupBuyLife::PriceFor(int32_t lifeCount) { return lifeCount * kPriceStep - kPriceOffset; }
+int32_t PopupBuyLife::PriceFor(int32_t lifeCount) {
+  return engine::AddSaturated(engine::MultiplySaturated(lifeCount, kPriceStep), -kPriceOffset);
+}
 
 void PopupBuyLife::OnAppear() {
   UIPanel::OnAppear(0);
@@ -49,7 +52,7 @@ void PopupBuyLife::ButtonBuy() {
     return;
   }
   data->Gold -= gold;
-  data->LifeCount += 1;
+  data->LifeCount = engine::AddSaturated(data->LifeCount, 1);
   Database::SaveData();
   Init();
   PopupLuckyWheelReward::Show(0, 1, false);

@@ -5,6 +5,7 @@
 #include "core/GameManager.h"
 #include "engine/canvas/Button.h"
 #include "engine/object/Object.h"
+#include "engine/object/Saturating.h"
 #include "engine/platform/Platform.h"
 #include "screens/DailyRewardItem.h"
 #include "screens/MainScreen.h"
@@ -47,6 +48,7 @@ void PopupDailyReward::Init() {
   const int first = (count / kDays) * kDays + 1;
   const bool laterRun = count >= kDays;
   if (engine::Object* o = objRewardLifeDay7.get()) o->SetActive(!laterRun);
+  if (engine::Object* o = txtFooter.get()) o->SetActive(canClaim);
   for (int i = 0; i < kDays; ++i) {
     DailyRewardItem* item = lsRewardItem[size_t(i)].get();
     if (!item) continue;
@@ -84,16 +86,16 @@ void PopupDailyReward::OnClickClaim() {
   EventGlobalManager* events = EventGlobalManager::Instance();
   if (count >= kDays || (i != 1 && i != 6)) {
     const int amount = count >= kDays ? (i + 1) * GOLD_PER_DAY : lsReward[size_t(i)];
-    data->Gold += amount;
+    data->Gold = engine::AddSaturated(data->Gold, amount);
     if (events) events->OnUpdateGold.Dispatch();
     PopupLuckyWheelReward::Show(1, amount, false);
   } else if (i == 1) {
-    data->LifeCount += 1;
+    data->LifeCount = engine::AddSaturated(data->LifeCount, 1);
     if (events) events->OnUpdateLife.Dispatch();
     PopupLuckyWheelReward::Show(0, 1, false);
   } else {
-    data->Gold += lsReward[6];
-    data->LifeCount += 1;
+    data->Gold = engine::AddSaturated(data->Gold, lsReward[6]);
+    data->LifeCount = engine::AddSaturated(data->LifeCount, 1);
     if (events) {
       events->OnUpdateLife.Dispatch();
       events->OnUpdateGold.Dispatch();

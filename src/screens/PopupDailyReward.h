@@ -28,6 +28,8 @@ class PopupDailyReward : public UIPanel {
   std::array<int32_t, 7> lsReward{2500, 1, 5000, 10000, 20000, 30000, 50000};
   std::array<engine::Handle<DailyRewardItem>, 7> lsRewardItem{};
   engine::Handle<engine::Object> objRewardLifeDay7;
+  // "Tap the glowing day to claim it": shown only while a day glows.
+  engine::Handle<engine::Object> txtFooter;
 
   static PopupDailyReward* Show();
 

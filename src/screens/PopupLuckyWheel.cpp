@@ -12,6 +12,7 @@
 #include "engine/canvas/Text.h"
 #include "engine/object/Engine.h"
 #include "engine/object/Object.h"
+#include "engine/object/Saturating.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Renderer.h"
 #include "engine/tween/Tween.h"
@@ -187,9 +188,9 @@ void PopupLuckyWheel::CompleteRotate(int rw) {
   EventGlobalManager* events = EventGlobalManager::Instance();
   if (data) {
     if (rw != 0) {
-      data->Gold += reward[size_t(rw)];
+      data->Gold = engine::AddSaturated(data->Gold, reward[size_t(rw)]);
     } else {
-      data->LifeCount += 1;
+      data->LifeCount = engine::AddSaturated(data->LifeCount, 1);
       if (events) events->OnUpdateLife.Dispatch();
     }
     Database::SaveData();

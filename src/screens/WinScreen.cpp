@@ -17,6 +17,7 @@
 #include "engine/canvas/Text.h"
 #include "engine/object/Log.h"
 #include "engine/object/Object.h"
+#include "engine/object/Saturating.h"
 #include "engine/platform/Platform.h"
 #include "gameplay/PlayScreen.h"
 #include "gameplay/PlayStats.h"
@@ -85,19 +86,21 @@ int32_t WinScreen::WinGold(MODE_PLAY mode, const SongConfig* song, const WeekCon
     if (week) {
       for (size_t i = 0; i < week->ListSongs.size(); ++i) {
         const SongConfig* s = week->GetSongConfig(int(i));
-        if (s && int(s->ID) >= 0) total += rewardOf(s);
+        if (s && int(s->ID) >= 0) total = engine::AddSaturated(total, rewardOf(s));
       }
     }
   } else {
     total = rewardOf(song);
   }
-  return total + score / kScorePerGold;
+  return engine::AddSaturated(total, score / kScorePerGold);
 }
 
 void WinScreen::OnAppear(int score, float perfect) {
   UIPanel::OnAppear(0);
   AudioAssistant::Shot(TYPE_SOUND::WIN);
   isAddGold = false;
+  isGoldBanked = false;
+  wayOutChosen_ = false;
   if (engine::Text* t = txtScore.get()) t->text = std::to_string(score);
 
   ConfigManager* config = ConfigManager::Instance();
@@ -198,10 +201,12 @@ void WinScreen::LockButtons() {
 
 void WinScreen::BankGold() {
   GameData* data = Data();
-  if (!data) return;
+  if (!data || isGoldBanked) return;
+  isGoldBanked = true;
   Utils::ChangeText(txtGold.get(), gold, 0, kCountSeconds, 0);
-  Utils::ChangeText(txtGoldTotal.get(), data->Gold, data->Gold + gold, kCountSeconds, 0);
-  data->Gold += gold;
+  const int32_t total = engine::AddSaturated(data->Gold, gold);
+  Utils::ChangeText(txtGoldTotal.get(), data->Gold, total, kCountSeconds, 0);
+  data->Gold = total;
   Database::SaveData();
 }
 
@@ -211,6 +216,8 @@ void WinScreen::ButtonMainMenu() {
     PopupWarning::Show(kNoInternet, kWarningSeconds);
     return;
   }
+  if (wayOutChosen_) return;
+  wayOutChosen_ = true;
   if (cor) StopRoutine(cor);
   cor = 0;
   LockButtons();
@@ -228,16 +235,20 @@ void WinScreen::ButtonBonus() {
 }
 
 void WinScreen::OnBonus() {
+  // The bonus is paid in place of the plain gold, never after it, and once.
+  if (isGoldBanked) return;
   if (cor) StopRoutine(cor);
   cor = 0;
   isAddGold = true;
   if (engine::Button* b = btnBonus.get()) b->object().SetActive(false);
-  gold *= kBonusFactor;
+  gold = engine::MultiplySaturated(gold, kBonusFactor);
   GameData* data = Data();
   if (data) {
+    isGoldBanked = true;
     Utils::ChangeText(txtGold.get(), gold, 0, kCountSeconds, 0);
-    Utils::ChangeText(txtGoldTotal.get(), data->Gold, data->Gold + gold, kCountSeconds, 0);
-    data->Gold += gold;
+    const int32_t total = engine::AddSaturated(data->Gold, gold);
+    Utils::ChangeText(txtGoldTotal.get(), data->Gold, total, kCountSeconds, 0);
+    data->Gold = total;
     Database::SaveData();
   }
   LockButtons();
@@ -246,6 +257,8 @@ void WinScreen::OnBonus() {
 
 void WinScreen::ButtonNext() {
   AudioAssistant::Shot(TYPE_SOUND::TOUCH);
+  if (wayOutChosen_) return;
+  wayOutChosen_ = true;
   if (isAddGold) {
     OnNext();
     return;
@@ -320,6 +333,9 @@ void WinScreen::StoreBestResults(GameData& data, const PlayStats& stats) {
 void WinScreen::ButtonRetry() {
   // Once a way out is taken (bonus, menu, next) the buttons lock, and Retry goes with them.
   if (engine::Button* b = btnBonus.get(); b && !b->interactable) return;
+  // Retry is a way out like Main Menu and Next: the first one tapped is the one taken.
+  if (wayOutChosen_) return;
+  wayOutChosen_ = true;
   AudioAssistant::Shot(TYPE_SOUND::TOUCH);
   if (engine::Button* b = btnRetry.get()) b->interactable = false;
   if (cor) StopRoutine(cor);

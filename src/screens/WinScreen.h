@@ -67,6 +67,9 @@ class WinScreen : public UIPanel {
   int32_t gold = 0;
   engine::RoutineId cor = 0;
   bool isAddGold = false;
+  // This win's gold is in the saved record, plain or with the bonus: a win pays once, however its buttons are
+  // tapped.
+  bool isGoldBanked = false;
   const WeekConfig* weekConfig = nullptr;
   const SongConfig* songConfig = nullptr;
   int32_t nextWeekCache = 0;
@@ -104,7 +107,11 @@ class WinScreen : public UIPanel {
   engine::Routine EnableButtonClose();
 
  private:
-  // Count-ups of the won gold into the total, then into the saved record.
+  // Count-ups of the won gold into the total, then into the saved record; nothing when this win's gold is
+  // already banked.
   void BankGold();
   void LockButtons();
+
+  // Main Menu or Next has been chosen: the screen is on its way out and further taps of either do nothing.
+  bool wayOutChosen_ = false;
 };

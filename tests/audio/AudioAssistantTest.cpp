@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <set>
 #include <thread>
 
@@ -186,6 +187,41 @@ TEST_F(AssistantTest, StopOrResumeDuringThePreRollNeverStartsTheSongEarly) {
   assistant->StopGame();  // back to the menu
   Frames(120);
   EXPECT_FALSE(src[1]->isPlaying());
+}
+
+TEST_F(AssistantTest, ResumeContinuesOnlyAPausedSongNeverOneThatWasStopped) {
+  // How the last song stands when the countdown of a new game is paused and resumed.
+  struct Case {
+    const char* how;
+    std::function<void()> before;
+  } cases[] = {
+      {"a replay after a loss: paused, then stopped",
+       [&] {
+         assistant->PlayGame(Constant(0.1f, 30), 0.f);
+         Frames(60);
+         assistant->PauseGame();
+         assistant->StopGame();
+       }},
+      {"back to the menu", [&] {
+         assistant->PlayGame(Constant(0.1f, 30), 0.f);
+         Frames(30);
+         assistant->StopGame();
+       }},
+      {"a song played to its end", [&] {
+         assistant->PlayGame(Constant(0.1f, 1), 0.f);
+         Frames(90);
+       }},
+  };
+  for (const Case& c : cases) {
+    c.before();
+    ASSERT_FALSE(src[1]->isPlaying()) << c.how;
+    assistant->PauseGame();
+    Frames(30);
+    assistant->ResumeGame();
+    Frames(30);
+    EXPECT_FALSE(src[1]->isPlaying()) << c.how << ": nothing plays before the countdown's end";
+    EXPECT_EQ(src[1]->timeSamples(), 0) << c.how;
+  }
 }
 
 TEST_F(AssistantTest, TimeLeftIsClipLengthMinusPosition) {

@@ -3,10 +3,12 @@
 #include <string>
 #include <vector>
 
+#include "audio/AudioAssistant.h"
 #include "core/CoreTestFixture.h"
 #include "core/GameManager.h"
 #include "core/LoadingManager.h"
 #include "core/SplashManager.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/platform/Application.h"
 #include "engine/scene/SceneManager.h"
 #include "scenes/SceneContent.h"
@@ -157,6 +159,37 @@ TEST_F(Launches, EachLaunchPushesTheOneComebackReminderADayAhead) {
   EXPECT_EQ(d.AndroidPNIndexes.at(PushNotificationType::REMIND_COMEBACK), pending[0].id);
   EXPECT_GT(pending[0].id, firstId);
   EXPECT_EQ(notifications.Channels().size(), 1u);
+}
+
+TEST_F(Launches, TheSavedMusicAndSoundLevelsHoldFromTheFirstSound) {
+  Launch();
+  GameData saved = Record();
+  saved.Music = 0;
+  saved.Sound = 0.25f;
+  store.SetString("GameData", saved.ToJson());
+
+  engine::Engine engine;
+  engine::SceneManager sceneManager(engine);
+  scenes::RegisterBuildList(sceneManager);
+  sceneManager.LoadScene(int(SCENE_INDEX::Splash));
+  int musicFrames = 0;
+  for (int frame = 0; frame < 60; ++frame) {
+    engine.RunFrame(1.0f / 60);
+    AudioAssistant* audio = AudioAssistant::instance();
+    ASSERT_NE(audio, nullptr);
+    for (engine::AudioSource* music : {audio->bgMusic.get(), audio->songMusic.get(), audio->voiceMusic.get()}) {
+      if (!music || !music->isPlaying()) continue;
+      ++musicFrames;
+      EXPECT_FLOAT_EQ(music->volume(), 0.0f) << "frame " << frame;
+    }
+    for (engine::AudioSource* effects : {audio->sfx.get(), audio->sfx2.get()}) {
+      ASSERT_NE(effects, nullptr);
+      if (GameManager::Instance()->GameInited) {
+        EXPECT_FLOAT_EQ(effects->volume(), 0.25f) << "frame " << frame;
+      }
+    }
+  }
+  EXPECT_GT(musicFrames, 0) << "the menu music plays within the first second";
 }
 
 TEST_F(Launches, WithNotificationsDisabledNothingIsScheduled) {

@@ -96,4 +96,41 @@ TEST(AnalyticsSession, FreePlayWinThenEndlessLossAreRecordedInOrder) {
   fs::remove_all(dir);
 }
 
+// What analytics.jsonl holds, without the times: one "type name parameters" line per record.
+std::vector<std::string> Recorded(const fs::path& file) {
+  std::vector<std::string> out;
+  for (const Line& l : ReadAnalytics(file)) out.push_back(l.type + " " + l.name + " " + l.parameters.dump());
+  return out;
+}
+
+TEST(AnalyticsSession, AGameStartedFromTheCommandLineSendsWhatTheMenusSend) {
+  struct Case {
+    const char* name;
+    const char* menus;     // the script that starts the game through the menus
+    const char* commandLine;
+  } cases[] = {
+      {"free", "click MainScreen/OnClickFreePlay\nwait 1\nclick Row0/btnDiffRight\nclick Row0/btnDiffRight\n"
+               "click Row0/btnPlay\n",
+       "--mode free --song 0 --diff hard"},
+      {"story", "click MainScreen/OnClickStory\nwait 1\nclick ButtonRightSong\nclick ButtonRightSong\n"
+                "click ButtonRightDiff\nclick ButtonTry\n",
+       "--mode story --week 2 --diff normal"},
+      {"endless", "click MainScreen/btnEndless\n", "--mode endless"},
+  };
+  const fs::path dir = fs::temp_directory_path() / ("lanebeat-analytics-mode-" + std::to_string(::getpid()));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    ASSERT_EQ(RunGame(dir, std::string("wait 1.5\n") + c.menus + "wait 3\n", ""), 0) << "see " << (dir / "out.txt");
+    const std::vector<std::string> menus = Recorded(dir / "data" / "analytics.jsonl");
+    fs::remove_all(dir / "data");
+    ASSERT_EQ(RunGame(dir, "wait 4.5\n", c.commandLine), 0) << "see " << (dir / "out.txt");
+    const std::vector<std::string> commandLine = Recorded(dir / "data" / "analytics.jsonl");
+    ASSERT_GT(menus.size(), 2u) << "the menus' run recorded its start";
+    EXPECT_EQ(commandLine, menus);
+  }
+  fs::remove_all(dir);
+}
+
 }  // namespace

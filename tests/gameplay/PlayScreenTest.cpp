@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <limits>
+
 #include "engine/anim/Animator.h"
 #include "engine/anim/SkeletonAnimation.h"
 #include "engine/canvas/Image.h"
@@ -7,6 +10,9 @@
 #include "engine/render/SpriteRenderer.h"
 #include "gameplay/ObjectPerfect.h"
 #include "gameplay/PlayScreen.h"
+#include "screens/LoseScreen.h"
+#include "screens/WinScreen.h"
+#include "ui/GUIManager.h"
 #include "screens/PanelFixture.h"
 
 namespace {
@@ -148,6 +154,36 @@ TEST_F(PlayScreenTest, TheSixthMissLosesOnceAndLaterMissesOpenNothing) {
   EXPECT_EQ(Opened().calls.size(), 1u) << "a lost game opens no win screen";
 }
 
+TEST_F(PlayScreenTest, TheRatingPictureGoesWithThePlayScreen) {
+  struct Case {
+    const char* to;
+    std::function<void(PlayScreen&)> leave;
+  } cases[] = {
+      {"the lose screen",
+       [](PlayScreen& play) {
+         play.heart = 1;
+         play.OnMiss();
+       }},
+      {"the win screen", [](PlayScreen& play) { play.OnWin(); }},
+      {"the main screen", [](PlayScreen&) { GUIManager::ShowMainScreen(); }},
+  };
+  ScreenLinks::showLose = [] { LoseScreen::Show(); };
+  ScreenLinks::showWin = [](int score, float perfect) { WinScreen::Show(score, perfect); };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.to);
+    ASSERT_NE(Start(1), nullptr);
+    Frames(1);
+    screen->OnMiss();
+    ASSERT_TRUE(Rating()->object().activeInHierarchy());
+    c.leave(*screen);
+    Frames(1);
+    EXPECT_NE(gui->GetCurrentScreen(), screen);
+    EXPECT_FALSE(Rating()->object().activeInHierarchy()) << "no MISS left over the next screen";
+    Seconds(1.5);
+    EXPECT_FALSE(Rating()->object().activeInHierarchy());
+  }
+}
+
 struct KeepCase {
   const char* name;
   MODE_PLAY mode;
@@ -182,6 +218,21 @@ TEST_F(PlayScreenTest, EndlessHidesTheProgressAndRaisesTheHighScoreLive) {
   EXPECT_EQ(screen->txtMaxScore->text, "High Score : 750");
   screen->OnAddMove(0, 0);
   EXPECT_FLOAT_EQ(screen->imgProgess->fillAmount, 0.0f);
+}
+
+TEST_F(PlayScreenTest, AScoreNearTheTopStopsThereAndSoDoesTheEndlessHighScore) {
+  constexpr int32_t kTop = std::numeric_limits<int32_t>::max();
+  for (MODE_PLAY mode : {MODE_PLAY::FREE_PLAY, MODE_PLAY::ENDLESS_MODE}) {
+    ASSERT_NE(Start(1, mode), nullptr);
+    screen->score = kTop - 100;
+    screen->OnAddScore(500);
+    EXPECT_EQ(screen->score, kTop) << ToString(mode);
+    screen->OnAddScore(30);
+    EXPECT_EQ(screen->score, kTop) << ToString(mode);
+    if (mode == MODE_PLAY::ENDLESS_MODE) {
+      EXPECT_EQ(Data().EndlessScore, kTop);
+    }
+  }
 }
 
 TEST_F(PlayScreenTest, AContinueRefillsTheHeartsAndKeepsScoreProgressAndPerfects) {
@@ -342,6 +393,38 @@ TEST_F(PlayScreenTest, EndlessShowsEachSongsOpponentAndLoadsItOnlyWhenItChanges)
 
   screen->ChangeEnemyEndless(99);  // outside the catalogue: nothing changes
   EXPECT_EQ(screen->enemyNow, 0);
+}
+
+TEST_F(PlayScreenTest, AnEndlessContinueShowsTheCurrentSongsOpponentAndItSingsOn) {
+  struct Case {
+    int song;         // the endless song lost in
+    int laterSong;    // the next endless song, with the same opponent
+    bool skeleton;    // its opponent is a skeleton (else a picture)
+    float partnerSpeed;
+  } cases[] = {{1, 3, true, 1.0f}, {3, 1, true, 1.5f}, {2, 2, false, 1.0f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("lost in endless song " + std::to_string(c.song));
+    ASSERT_NE(Start(0, MODE_PLAY::ENDLESS_MODE), nullptr);
+    screen->ChangeEnemyEndless(0);
+    screen->ChangeEnemyEndless(c.song);
+    ASSERT_EQ(PlayScreen::Show(false), screen);  // the lose screen's continue
+
+    EXPECT_EQ(screen->skeEnemy->object().activeSelf(), c.skeleton);
+    EXPECT_EQ(screen->imgEnemy->object().activeSelf(), !c.skeleton);
+    ASSERT_NE(screen->currentSong, nullptr);
+    EXPECT_EQ(screen->currentSong->ID, KEZ_Song(c.song));
+    EXPECT_FLOAT_EQ(screen->skePartner->timeScale, c.partnerSpeed);
+
+    screen->ChangeEnemyEndless(c.laterSong);
+    EXPECT_EQ(screen->skeEnemy->object().activeSelf(), c.skeleton) << "the next song with the same opponent";
+    EXPECT_EQ(screen->imgEnemy->object().activeSelf(), !c.skeleton);
+    screen->OnEnemyHit(1, 0);
+    if (c.skeleton) {
+      EXPECT_EQ(screen->skeEnemy->CurrentName(), "ooo");
+    } else {
+      EXPECT_EQ(screen->animEnemy->currentStateName(), "Down");
+    }
+  }
 }
 
 TEST_F(PlayScreenTest, ChangeEnemyFollowsTheSelectedStorySong) {

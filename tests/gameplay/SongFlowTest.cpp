@@ -243,3 +243,37 @@ TEST_F(MusicFlowTest, ANextSongStillWaitingWhenTheGameEndsIsNeverStarted) {
   EXPECT_FALSE(assistant->songMusic->isPlaying());
   EXPECT_EQ(field->Count("win"), 0);
 }
+
+TEST_F(MusicFlowTest, ARestartOrAReplayCarriesTheWeekOnFromTheSongReplayed) {
+  struct Case {
+    bool replay;  // false: the pause popup's restart; true: the lose screen's replay
+    int at;       // the week's song being played then
+  } cases[] = {{false, 3}, {false, 2}, {true, 3}, {true, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.replay ? "replay" : "restart") + " of song " + std::to_string(c.at));
+    StartStoryWeek();
+    while (Context::selectedSong != KEZ_Song(c.at)) {
+      ASSERT_TRUE(RunToChartOver());
+      ASSERT_TRUE(RunUntil([&] { return controller->enable; }, 10));
+    }
+    Seconds(0.3);
+    EndPlay(c.replay);
+    if (c.replay) assistant->StopGame();
+    StartAndCountDown();
+    EXPECT_EQ(Context::selectedSong, KEZ_Song(c.at));
+    EXPECT_EQ(field->maxMove, 2 * (4 - c.at)) << "the perfect share counts the notes of the songs left to play";
+
+    std::vector<int> played{int(Context::selectedSong)};
+    const int winsBefore = field->Count("win");
+    for (;;) {
+      ASSERT_TRUE(RunToChartOver());
+      if (!controller->nextSongPending()) break;
+      ASSERT_TRUE(RunUntil([&] { return controller->enable; }, 10));
+      played.push_back(int(Context::selectedSong));
+    }
+    std::vector<int> rest;
+    for (int s = c.at; s <= 3; ++s) rest.push_back(s);
+    EXPECT_EQ(played, rest);
+    ASSERT_TRUE(RunUntil([&] { return field->Count("win") > winsBefore; }, 10));
+  }
+}

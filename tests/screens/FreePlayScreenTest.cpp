@@ -152,6 +152,36 @@ TEST_F(FreePlayScreenTest, ARowFilledBeforeAnotherUnlockRefusesWhenTheGoldNoLong
   EXPECT_FALSE(cheap->btnBuy->interactable);
 }
 
+TEST_F(FreePlayScreenTest, EveryVisitShowsTheCurrentRecordAndGoldInTheRowsKept) {
+  Data().Gold = 400;
+  Open();
+  ASSERT_EQ(Row(0)->txtScore->text, "Score : 0");
+  ASSERT_EQ(Row(1)->txtBuyState->text, "OUT OF COIN");  // 500
+  ASSERT_EQ(Row(3)->txtBuyState->text, "UNLOCK");       // 300
+  Row(0)->OnClickRight();                                // the row's NORMAL stays while it shows song 0
+
+  // Meanwhile a win at NORMAL and gold earned, then spent elsewhere down to 250.
+  MainScreen::Show();
+  Data().ListScoreFreeNormal[0] = 6860;
+  Data().ListPerfectFreeNormal[0] = 6;
+  Data().Gold = 250;
+  Open();
+  EXPECT_EQ(Row(0)->txtDiff->text, "NORMAL");
+  EXPECT_EQ(Row(0)->txtScore->text, "Score : 6860");
+  EXPECT_EQ(Row(0)->imgPerfect->spriteName(), "grade_6");
+  EXPECT_TRUE(Row(0)->imgPerfect->enabled());
+  EXPECT_EQ(Row(3)->txtBuyState->text, "OUT OF COIN");
+  EXPECT_FALSE(Row(3)->btnBuy->interactable);
+
+  MainScreen::Show();
+  Data().Gold = 700;
+  Open();
+  EXPECT_EQ(screen->txtGold->text, "700");
+  EXPECT_EQ(Row(1)->txtBuyState->text, "UNLOCK");
+  EXPECT_TRUE(Row(1)->btnBuy->interactable);
+  EXPECT_TRUE(Row(3)->btnBuy->interactable);
+}
+
 TEST_F(FreePlayScreenTest, ATrialPlaysTheLockedSongAtNormalAndLeavesItLocked) {
   Open();
   ClearSounds();

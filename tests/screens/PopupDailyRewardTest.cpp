@@ -1,5 +1,8 @@
 #include "screens/PopupDailyReward.h"
 
+#include <functional>
+#include <iterator>
+
 #include "RewardsFixture.h"
 #include "screens/DailyRewardItem.h"
 #include "screens/PopupLuckyWheelReward.h"
@@ -68,6 +71,29 @@ TEST_F(DailyRewardTest, FirstClaimPays2500AndMarksTheDay) {
   EXPECT_FALSE(popup->canClaim);
   EXPECT_TRUE(Shown(popup->lsRewardItem[0]->objClaimed));
   for (int i = 0; i < 7; ++i) EXPECT_FALSE(Shown(popup->lsRewardItem[size_t(i)]->objActive)) << i;
+}
+
+TEST_F(DailyRewardTest, TheFooterAsksForATapOnlyWhileADayGlows) {
+  PopupDailyReward* popup = Open();
+  const engine::Object* footer = popup->object().Find("Root/groupBox/txtFooter");
+  ASSERT_NE(footer, nullptr);
+  const auto glowing = [&] {
+    int n = 0;
+    for (const auto& cell : popup->lsRewardItem) n += Shown(cell->objActive);
+    return n;
+  };
+  // Open to claim; claimed; the next day; a later run's first day claimed; reopened that same day.
+  const std::function<void()> steps[] = {
+      [] {},
+      [&] { TapCurrent(popup); CloseRewardPopup(); },
+      [&] { clock.Advance(86400); popup->Init(); },
+      [&] { ClaimDays(popup, 7); },
+      [&] { popup->Close(); Frames(30); popup = Open(); },
+  };
+  for (size_t i = 0; i < std::size(steps); ++i) {
+    steps[i]();
+    EXPECT_EQ(footer->activeInHierarchy(), glowing() == 1) << "step " << i << ", days glowing: " << glowing();
+  }
 }
 
 TEST_F(DailyRewardTest, ASecondTapTheSameDayIsRefused) {

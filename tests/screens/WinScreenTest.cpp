@@ -154,6 +154,43 @@ TEST_F(WinScreenTest, BonusPaysFiveTimesInPlaceOfThePlainGold) {
   EXPECT_EQ(CurrentScreen()->GetID(), UI_PANEL::MainScreen) << "after the bonus the main screen opens at once";
 }
 
+TEST_F(WinScreenTest, AWinPaysOnceWhateverIsTappedInWhateverOrder) {
+  // Taps in the order given, a frame apart (within the 2-second wait of a way out), then the screen is left.
+  enum Tap { kNext, kMenu, kBonus, kRetry };
+  struct Case {
+    std::vector<Tap> taps;
+    int factor;  // 1: the plain gold, 5: the bonus
+    int plays;   // games started by Next or Retry
+  } cases[] = {
+      {{kNext, kNext}, 1, 1},         {{kMenu, kNext}, 1, 0},         {{kNext, kMenu}, 1, 1},
+      {{kMenu, kMenu}, 1, 0},         {{kNext, kBonus}, 1, 1},        {{kMenu, kBonus}, 1, 0},
+      {{kBonus, kBonus}, 5, 0},       {{kBonus, kNext, kNext}, 5, 1}, {{kBonus, kMenu, kNext}, 5, 0},
+      {{kNext, kNext, kNext}, 1, 1},  {{kRetry, kNext}, 1, 1},        {{kNext, kRetry}, 1, 1},
+      {{kRetry, kRetry}, 1, 1},       {{kMenu, kRetry}, 1, 0},        {{kBonus, kRetry}, 5, 0},
+  };
+  for (const Case& c : cases) {
+    data->Gold = 1000;
+    startPlays = 0;
+    WinScreen* win = Win(MODE_PLAY::STORY_MODE, 0, Difficult::EASY, 6860, 1.0f);
+    const int plain = win->gold;
+    std::string order;
+    for (Tap tap : c.taps) {
+      order += tap == kNext ? "Next " : tap == kMenu ? "Menu " : tap == kBonus ? "Bonus " : "Retry ";
+      if (tap == kNext) win->ButtonNext();
+      if (tap == kMenu) win->ButtonMainMenu();
+      if (tap == kBonus) win->ButtonBonus();
+      if (tap == kRetry) win->ButtonRetry();
+      Frames(1);
+    }
+    Seconds(2.5);
+    EXPECT_EQ(data->Gold, 1000 + c.factor * plain) << order;
+    EXPECT_EQ(Stored().Gold, 1000 + c.factor * plain) << order;
+    EXPECT_EQ(startPlays, c.plays) << order;
+    GUIManager::ShowMainScreen();
+    Seconds(1);
+  }
+}
+
 TEST_F(WinScreenTest, BonusLeadsToTheMainScreenAfterTwoSeconds) {
   WinScreen* win = Win(MODE_PLAY::FREE_PLAY, 1, Difficult::EASY, 0, 0.5f);
   win->ButtonBonus();

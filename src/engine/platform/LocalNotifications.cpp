@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/object/Log.h"
+#include "engine/object/Saturating.h"
 #include "engine/platform/AtomicFile.h"
 #include "engine/platform/TrustedClock.h"
 
@@ -21,8 +22,23 @@ void MemoryLocalNotifications::RegisterChannel(const NotificationChannel& channe
   channels_.push_back(channel);
 }
 
+int MemoryLocalNotifications::TakeId() {
+  const auto pending = [this](int id) {
+    return std::any_of(scheduled_.begin(), scheduled_.end(), [id](const auto& n) { return n.id == id; });
+  };
+  int id = nextId_;
+  // The counter stops at the top of the range; there an id still pending would be given twice, so the lowest
+  // free one is taken and the count goes on from it.
+  if (pending(id)) {
+    id = 1;
+    while (pending(id)) ++id;
+  }
+  nextId_ = AddSaturated(id, 1);
+  return id;
+}
+
 int MemoryLocalNotifications::Send(LocalNotification notification, const std::string& channelId) {
-  notification.id = nextId_++;
+  notification.id = TakeId();
   notification.channelId = channelId;
   scheduled_.push_back(std::move(notification));
   return scheduled_.back().id;
@@ -101,7 +117,7 @@ void DesktopLocalNotifications::Load() {
       auto fire = ParseIso8601(p.at("fireTime").get<std::string>());
       if (!fire) throw std::runtime_error("notification " + std::to_string(n.id) + ": fireTime is not an ISO 8601 date-time");
       n.fireTime = *fire;
-      nextId_ = std::max(nextId_, n.id + 1);
+      nextId_ = std::max(nextId_, AddSaturated(n.id, 1));
       scheduled_.push_back(n);
     }
   } catch (const std::exception& e) {

@@ -62,6 +62,8 @@ class MemoryLocalNotifications : public LocalNotifications {
   std::vector<NotificationChannel> channels_;
   std::vector<LocalNotification> scheduled_;
   int nextId_ = 1;
+  // The id for the next notification: the counter's, or past the top of the range the lowest free one.
+  [[nodiscard]] int TakeId();
 };
 
 // The desktop stand-in for the device: channels and scheduled notifications live in DIR/notifications.json,

@@ -599,7 +599,20 @@ Vec2 Renderer::DrawText(std::string_view text, const TextStyle& style, const Aff
   if (scale <= 0) return {0, 0};
   int px = std::max(1, static_cast<int>(std::lround(style.size * scale)));
   int wrapPx = style.wrap ? std::max(1, static_cast<int>(box.width * scale)) : 0;
-  int outlinePx = style.outlineWidth > 0 ? std::max(1, static_cast<int>(std::lround(style.outlineWidth * scale))) : 0;
+  float outlineScale = scale;
+  if (style.shrinkToFit && !style.wrap) {
+    const float boxPx = box.width * scale;
+    const float widePx = text_->Measure(text, px, style.bold).x;
+    if (boxPx >= 1 && widePx > boxPx) {
+      // Glyph widths round per size, so the proportional guess is stepped down until the line fits.
+      const int full = px;
+      px = std::max(1, static_cast<int>(std::floor(float(px) * boxPx / widePx)));
+      while (px > 1 && text_->Measure(text, px, style.bold).x > boxPx) --px;
+      outlineScale = scale * float(px) / float(full);
+    }
+  }
+  int outlinePx =
+      style.outlineWidth > 0 ? std::max(1, static_cast<int>(std::lround(style.outlineWidth * outlineScale))) : 0;
   const TextCache::Entry* fillEntry = text_->Get(text, px, style.bold, 0, wrapPx, style.alignH);
   if (!fillEntry) return {0, 0};
   const TextCache::Entry* outlineEntry =

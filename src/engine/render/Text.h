@@ -29,6 +29,9 @@ struct TextStyle {
   TextAlignV alignV = TextAlignV::Middle;
   // Lines break at the box width when set (whole words).
   bool wrap = false;
+  // A single line wider than its box is drawn at the largest smaller size that fits it (numbers of any
+  // length keep to their box). Ignored with `wrap`.
+  bool shrinkToFit = false;
   // Outline around the glyphs, width in local units; 0 = none.
   float outlineWidth = 0;
   Color outlineColor = Color::Black();

@@ -40,7 +40,7 @@ void RowContent(Object& row) {
   item->txtBuyState = Label(*Element(*buyObject, "txtBuyState", {25, 40}, {340, 70}), "UNLOCK", 44, pal::kInk);
   item->txtBuyState->style.shadowOffset = {0, 0};
   Picture(*Element(*buyObject, "imgGold", {-90, -38}, {60, 60}), "icon_gold");
-  engine::Text* cost = Label(*Element(*buyObject, "txtBuyCost", {60, -38}, {220, 70}), "0", 50, pal::kInk);
+  engine::Text* cost = NumberLabel(*Element(*buyObject, "txtBuyCost", {60, -38}, {220, 70}), "0", 50, pal::kInk);
   cost->style.shadowOffset = {0, 0};
   cost->style.alignH = engine::TextAlignH::Left;
   item->txtBuyCost = cost;
@@ -53,6 +53,7 @@ void RowContent(Object& row) {
   item->groupUnlock = unlock;
   engine::Text* score = Label(*Element(*unlock, "txtScore", {-90, 55}, {480, 80}), "Score : 0", 48, pal::kCream, false);
   score->style.alignH = engine::TextAlignH::Left;
+  score->style.shrinkToFit = true;
   item->txtScore = score;
   item->imgPerfect = Picture(*Element(*unlock, "imgPerfect", {210, 60}, {100, 100}), "grade_1");
   item->sprPerfect = {"", "grade_1", "grade_2", "grade_3", "grade_4", "grade_5", "grade_6"};
@@ -84,7 +85,7 @@ void Content(FreePlayScreen& screen, Object& root) {
   Object* gold = Element(root, "groupGold", {350, 850}, {330, 116});
   Sliced(*gold, "panel_dark");
   Picture(*Element(*gold, "imgGold", {-112, 0}, {92, 92}), "icon_gold");
-  engine::Text* goldText = Label(*Element(*gold, "txtGold", {40, 2}, {220, 100}), "0", 58, pal::kGold);
+  engine::Text* goldText = NumberLabel(*Element(*gold, "txtGold", {40, 2}, {220, 100}), "0", 58, pal::kGold);
   goldText->style.alignH = engine::TextAlignH::Left;
   screen.txtGold = goldText;
 

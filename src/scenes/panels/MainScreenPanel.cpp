@@ -18,7 +18,7 @@ engine::Text* Counter(Object& root, const std::string& name, const char* icon, c
   Object* group = Element(root, name, centre, {330, 116});
   Sliced(*group, "panel_dark");
   Picture(*Element(*group, iconName, {-112, 0}, {92, 92}), icon);
-  engine::Text* text = Label(*Element(*group, textName, {40, 2}, {220, 100}), "0", 58, color);
+  engine::Text* text = NumberLabel(*Element(*group, textName, {40, 2}, {220, 100}), "0", 58, color);
   text->style.alignH = engine::TextAlignH::Left;
   return text;
 }
@@ -56,6 +56,11 @@ void Content(MainScreen& screen, Object& root) {
   screen.txtGold = Counter(root, "groupGold", "icon_gold", "imgGold", "txtGold", {-330, 850}, pal::kGold);
   engine::Text* life = Counter(root, "groupLife", "icon_life", "imgLife", "txtLife", {60, 850}, pal::kPink);
   screen.txtLife = life;
+  // The lives' number stops short of the plus button beside it.
+  if (auto* rect = life->object().GetComponent<engine::RectTransform>()) {
+    rect->sizeDelta = {190, 100};
+    life->object().transform.localPosition.x = 25;
+  }
   // The plus on the lives counter opens the lives popup.
   Object* lifeGroup = life->object().parent();
   engine::Button* buyLife =

@@ -65,6 +65,15 @@ inline engine::Text* Label(engine::Object& o, const std::string& text, float siz
   return t;
 }
 
+// A number (gold, lives, a score, a price): a label that shrinks to keep any number up to the largest inside
+// its box.
+inline engine::Text* NumberLabel(engine::Object& o, const std::string& text, float size,
+                                 engine::Color color = pal::kCream) {
+  engine::Text* t = Label(o, text, size, color);
+  t->style.shrinkToFit = true;
+  return t;
+}
+
 // A sliced button with a centred caption; `onClick` runs on a click.
 inline engine::Button* CaptionButton(engine::Object& parent, const std::string& name, const std::string& caption,
                                      engine::Vec2 centre, engine::Vec2 size, const char* sprite,

@@ -116,12 +116,12 @@ void Content(PlayScreen& screen, Object& root) {
   Object* scoreBox = Element(*top, "groupScore", {0, kTopY}, {460, 136});
   Sliced(*scoreBox, "panel_dark");
   Label(*Element(*scoreBox, "txtScoreCaption", {0, 44}, {420, 40}), "SCORE", 30, pal::kCyan);
-  screen.txtScore = Label(*Element(*scoreBox, "txtScore", {0, -12}, {440, 90}), "0", 76, pal::kGold);
+  screen.txtScore = NumberLabel(*Element(*scoreBox, "txtScore", {0, -12}, {440, 90}), "0", 76, pal::kGold);
 
   Object* heartBox = Element(*top, "groupHeart", {400, kTopY}, {230, 116});
   Sliced(*heartBox, "panel_dark");
   Picture(*Element(*heartBox, "imgHeart", {-52, 0}, {84, 84}), "icon_life");
-  screen.txtHeart = Label(*Element(*heartBox, "txtHeart", {48, 0}, {110, 100}), "6", 68, pal::kCream);
+  screen.txtHeart = NumberLabel(*Element(*heartBox, "txtHeart", {48, 0}, {110, 100}), "6", 68, pal::kCream);
 
   Object* progress = Element(*top, "objProgess", {-95, kTopY - 122}, {620, 40});
   Sliced(*progress, "progress_back");
@@ -134,6 +134,7 @@ void Content(PlayScreen& screen, Object& root) {
 
   engine::Text* high = Label(*Element(*top, "txtMaxScore", {0, kTopY - 122}, {900, 70}), "High Score : 0", 50,
                              pal::kGold);
+  high->style.shrinkToFit = true;
   screen.txtMaxScore = high;
   high->object().SetActive(false);
 

@@ -38,7 +38,7 @@ void Content(PopupBuyLife& popup, Object& root) {
   Object* price = Element(*box, "groupPrice", {0, -110}, {520, 120});
   Sliced(*price, "panel_dark");
   Picture(*Element(*price, "imgGold", {-180, 0}, {96, 96}), "icon_gold");
-  engine::Text* priceText = Label(*Element(*price, "txtGold", {40, 2}, {340, 100}), "0", 64, pal::kGold);
+  engine::Text* priceText = NumberLabel(*Element(*price, "txtGold", {40, 2}, {340, 100}), "0", 64, pal::kGold);
   popup.txtGold = priceText;
 
   CaptionButton(*box, "ButtonBuy", "Buy", {0, -290}, {560, 160}, "button_green", call(&PopupBuyLife::ButtonBuy), 70);

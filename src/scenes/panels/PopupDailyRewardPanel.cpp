@@ -28,7 +28,7 @@ DailyRewardItem* Cell(Object& box, int index, Vec2 centre, Vec2 size) {
   item->imgReward = Picture(*Element(*body, "imgReward", {0, 8}, {128, 128}), item->sprReward[1].c_str());
   item->imgReward->raycastTarget = false;
   item->txtReward =
-      Label(*Element(*body, "txtReward", {0, -size.y / 2 + 44}, {size.x - 16, 64}), "0", 46, pal::kGold);
+      NumberLabel(*Element(*body, "txtReward", {0, -size.y / 2 + 44}, {size.x - 16, 64}), "0", 46, pal::kGold);
 
   Object* claimed = Stretched(*cell, "objClaimed");
   Sliced(*claimed, "panel_dark")->color = engine::Color(0.05f, 0.04f, 0.12f, 0.72f);
@@ -51,7 +51,9 @@ void Content(PopupDailyReward& popup, Object& root) {
   Label(*Element(*box, "txtHint", {0, 370}, {900, 80}), "Come back every day for bigger prizes!", 44, pal::kCream,
         false);
 
-  Label(*Element(*box, "txtFooter", {0, -455}, {900, 70}), "Tap the glowing day to claim it", 40, pal::kGold, false);
+  Object* footer = Element(*box, "txtFooter", {0, -455}, {900, 70});
+  Label(*footer, "Tap the glowing day to claim it", 40, pal::kGold, false);
+  popup.txtFooter = footer;
 
   const Vec2 cellSize{210, 300};
   for (int i = 0; i < 4; ++i) {

@@ -29,7 +29,7 @@ void Content(PopupLuckyWheelReward& popup, Object& root) {
   Label(*Element(*second, "txtPlusOne", {0, -95}, {200, 70}), "+1", 52, pal::kPink);
   popup.obj2Reward = second;
 
-  popup.txtReawrd = Label(*Element(*box, "txtReawrd", {0, -170}, {700, 130}), "+0", 110, pal::kGold);
+  popup.txtReawrd = NumberLabel(*Element(*box, "txtReawrd", {0, -170}, {700, 130}), "+0", 110, pal::kGold);
 
   popup.backKeyButton = CaptionButton(*box, "Close", "Collect", {0, -340}, {480, 150}, "button_green", [self] {
     if (self) self->Close();

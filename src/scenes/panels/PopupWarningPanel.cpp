@@ -1,4 +1,5 @@
-// The message popup: a banner in the upper third that drops in and rises away, over whatever is shown.
+// The message popup: a slim banner near the top that drops in and rises away. It sits between the screens' top
+// bar and the popups' titles and close buttons, and never takes a tap: whatever lies under it still works.
 
 #include "scenes/PanelCatalogue.h"
 #include "scenes/panels/PanelBuild.h"
@@ -8,12 +9,14 @@ namespace scenes::panels {
 namespace {
 
 void Content(PopupWarning& popup, engine::Object& root) {
-  engine::Object* box = Element(root, "groupMessage", {0, 560}, {900, 230});
-  Sliced(*box, "panel_dark");
-  engine::Object* icon = Element(*box, "imgBadge", {-370, 0}, {96, 96});
-  Picture(*icon, "badge");
-  engine::Object* text = Element(*box, "MessageText", {50, 0}, {730, 200});
-  engine::Text* message = Label(*text, "", 62, pal::kGold);
+  // A message, not a control: the pointer goes through the whole banner.
+  if (engine::CanvasGroup* group = popup.RootGraphic.get()) group->blocksRaycasts = false;
+  engine::Object* box = Element(root, "groupMessage", {0, 712}, {1040, 160});
+  Sliced(*box, "panel_dark")->raycastTarget = false;
+  engine::Object* icon = Element(*box, "imgBadge", {-450, 0}, {96, 96});
+  Picture(*icon, "badge")->raycastTarget = false;
+  engine::Object* text = Element(*box, "MessageText", {45, 0}, {870, 140});
+  engine::Text* message = Label(*text, "", 50, pal::kGold);
   message->style.wrap = true;
   popup.MessageText = message;
 }

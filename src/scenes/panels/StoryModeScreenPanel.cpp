@@ -48,7 +48,7 @@ void Content(StoryModeScreen& screen, Object& root) {
   Object* best = Element(root, "groupBest", {0, -340}, {820, 150});
   Sliced(*best, "panel");
   Label(*Element(*best, "txtBest", {-250, 0}, {260, 100}), "BEST", 52, pal::kCyan);
-  engine::Text* score = Label(*Element(*best, "txtScore", {30, 0}, {340, 110}), "0", 64, pal::kCream);
+  engine::Text* score = NumberLabel(*Element(*best, "txtScore", {30, 0}, {340, 110}), "0", 64, pal::kCream);
   screen.txtScore = score;
   screen.imgPerfect = Picture(*Element(*best, "imgPerfect", {310, 0}, {130, 130}), "grade_1");
   screen.sprPerfect = {"", "grade_1", "grade_2", "grade_3", "grade_4", "grade_5", "grade_6"};

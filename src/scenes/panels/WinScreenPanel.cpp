@@ -28,7 +28,7 @@ void Content(WinScreen& screen, Object& root) {
   Object* total = Element(root, "groupGoldTotal", {-300, 850}, {400, 116});
   Sliced(*total, "panel_dark");
   Picture(*Element(*total, "imgGold", {-130, 0}, {92, 92}), "icon_gold");
-  engine::Text* totalText = Label(*Element(*total, "txtGoldTotal", {55, 2}, {250, 100}), "0", 58, pal::kGold);
+  engine::Text* totalText = NumberLabel(*Element(*total, "txtGoldTotal", {55, 2}, {250, 100}), "0", 58, pal::kGold);
   totalText->style.alignH = engine::TextAlignH::Left;
   screen.txtGoldTotal = totalText;
 
@@ -43,10 +43,10 @@ void Content(WinScreen& screen, Object& root) {
   Object* card = Element(root, "groupResult", {0, 210}, {820, 220});
   Sliced(*card, "panel");
   Label(*Element(*card, "txtScoreTitle", {-200, 56}, {360, 64}), "SCORE", 42, pal::kCream, false);
-  screen.txtScore = Label(*Element(*card, "txtScore", {-200, -26}, {380, 100}), "0", 76, pal::kCream);
+  screen.txtScore = NumberLabel(*Element(*card, "txtScore", {-200, -26}, {380, 100}), "0", 76, pal::kCream);
   Label(*Element(*card, "txtGoldTitle", {200, 56}, {360, 64}), "GOLD", 42, pal::kCream, false);
   Picture(*Element(*card, "imgGold", {95, -26}, {84, 84}), "icon_gold");
-  engine::Text* goldText = Label(*Element(*card, "txtGold", {250, -26}, {240, 100}), "+0", 70, pal::kGold);
+  engine::Text* goldText = NumberLabel(*Element(*card, "txtGold", {250, -26}, {240, 100}), "+0", 70, pal::kGold);
   goldText->style.alignH = engine::TextAlignH::Left;
   screen.txtGold = goldText;
 

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <string>
+#include <vector>
 #include <unistd.h>
 
 #include "engine/object/Log.h"
@@ -112,6 +115,35 @@ TEST_F(NotificationsDir, PendingNotificationsAndIdsOutliveTheRun) {
   ASSERT_EQ(left.size(), 2u);
   EXPECT_EQ(left[0].id, first);
   EXPECT_EQ(left[1].id, next);
+}
+
+TEST_F(NotificationsDir, IdsNearTheTopOfTheirRangeNeitherOverflowNorRepeatAPendingOne) {
+  constexpr int kTop = std::numeric_limits<int>::max();
+  // A folder whose counter is one below the top, with that id's reminder still pending from a previous run.
+  std::ofstream(dir / "notifications.json") << R"({"nextId": )" << kTop - 1 << R"(, "channels": [],
+      "pending": [{"id": )" << kTop - 1 << R"(, "channel": "GameNotification", "fireTime": "2026-12-23T20:00:00"}]})";
+  int a, b, c;
+  {
+    DesktopLocalNotifications n(dir.string(), clock);
+    a = n.Send(Reminder("wheel", At("2026-12-22T22:00:00")), "GameNotification");
+    b = n.Send(Reminder("comeback", At("2026-12-23T21:00:00")), "GameNotification");
+    n.Cancel(b);
+    c = n.Send(Reminder("comeback", At("2026-12-23T22:00:00")), "GameNotification");
+  }
+  EXPECT_EQ(a, kTop);
+  EXPECT_GT(b, 0) << "the counter stops at the top instead of wrapping to a negative id";
+  EXPECT_NE(b, kTop) << "the top id is still pending";
+  EXPECT_NE(b, kTop - 1);
+  EXPECT_GT(c, 0);
+  DesktopLocalNotifications again(dir.string(), clock);
+  std::vector<int> ids;
+  for (const auto& n : again.Pending(clock.Now())) ids.push_back(n.id);
+  std::sort(ids.begin(), ids.end());
+  EXPECT_EQ(ids.size(), 3u);
+  EXPECT_EQ(std::adjacent_find(ids.begin(), ids.end()), ids.end()) << "no two pending notifications share an id";
+  const int d = again.Send(Reminder("later", At("2026-12-24T00:00:00")), "GameNotification");
+  EXPECT_GT(d, 0);
+  EXPECT_EQ(std::count(ids.begin(), ids.end(), d), 0);
 }
 
 TEST_F(NotificationsDir, CancelOfAnUnknownIdChangesNothing) {

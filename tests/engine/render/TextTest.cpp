@@ -36,6 +36,25 @@ TEST_F(RenderTest, TextCacheReusesTexturesForTheSameLine) {
   EXPECT_EQ(renderer.text().size(), afterFirst + 2);
 }
 
+TEST_F(RenderTest, ShrinkToFitKeepsALineOfAnyLengthInsideItsBoxAndLeavesOneThatFits) {
+  TextStyle style;
+  style.size = 24;
+  style.bold = true;
+  const Rect box{0, 0, 80, 40};
+  TextStyle shrinking = style;
+  shrinking.shrinkToFit = true;
+  for (const char* number : {"7", "1234", "1234567", "123456789", "2147483647", "+2147483647", "-2147483648"}) {
+    const Vec2 plain = renderer.DrawText(number, style, kPixels, box);
+    const Vec2 fitted = renderer.DrawText(number, shrinking, kPixels, box);
+    EXPECT_LE(fitted.x, box.width) << number;
+    if (plain.x <= box.width) {
+      EXPECT_EQ(fitted.x, plain.x) << number << " fits as it is";
+    } else {
+      EXPECT_GT(fitted.x, 0.6f * box.width) << number << " is shrunk no more than it needs";
+    }
+  }
+}
+
 TEST_F(RenderTest, UnusedTextIsDroppedAfterAWhile) {
   TextStyle style;
   style.size = 12;
