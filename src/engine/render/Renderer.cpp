@@ -213,6 +213,7 @@ void Renderer::DrawNow() {
   SDL_RenderClear(renderer_);
   SortIfNeeded();
   text_->SetFrame(drawnFrames_);
+  stats_ = {};
   inDraw_ = true;
   // Index loop: a drawable may register another while drawing (it draws from the next frame on).
   for (size_t i = 0; i < drawables_.size(); ++i) {
@@ -226,6 +227,7 @@ void Renderer::DrawNow() {
     clipStack_.clear();
     SDL_RenderSetClipRect(renderer_, nullptr);
   }
+  lastStats_ = stats_;
   ++drawnFrames_;
   if (drawnFrames_ % kTrimInterval == 0) text_->Trim(drawnFrames_, kTextMaxAgeFrames);
 }
@@ -378,11 +380,15 @@ void Renderer::DrawMesh(const Mesh& mesh, SDL_Texture* texture) {
                   mesh.vertices[size_t(mesh.indices[i + 2])], 0);
       SDL_RenderGeometry(renderer_, texture, split_.vertices.data(), static_cast<int>(split_.vertices.size()),
                          split_.indices.data(), static_cast<int>(split_.indices.size()));
+      ++stats_.drawCalls;
+      stats_.triangles += static_cast<int>(split_.indices.size() / 3);
       return;
     }
   }
   SDL_RenderGeometry(renderer_, texture, mesh.vertices.data(), static_cast<int>(mesh.vertices.size()),
                      mesh.indices.data(), static_cast<int>(mesh.indices.size()));
+  ++stats_.drawCalls;
+  stats_.triangles += static_cast<int>(mesh.indices.size() / 3);
 }
 
 void Renderer::FillShape(const std::vector<Vec2>& outline, const Affine2D& toScreen, const Paint& paint) {
@@ -410,6 +416,8 @@ void Renderer::DrawQuad(SDL_Texture* texture, const Affine2D& toScreen, Vec2 p0,
     SDL_SetTextureColorMod(texture, k.r, k.g, k.b);
     SDL_SetTextureAlphaMod(texture, k.a);
     SDL_RenderCopyExF(renderer_, texture, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    ++stats_.drawCalls;
+    stats_.triangles += 2;
     SDL_SetTextureColorMod(texture, 255, 255, 255);
     SDL_SetTextureAlphaMod(texture, 255);
     return;

@@ -79,6 +79,12 @@ class Drawable {
   uint64_t sequence_ = 0;
 };
 
+// What one drawn frame sent to SDL: render calls (geometry and copies) and triangles in them.
+struct DrawStats {
+  int drawCalls = 0;
+  int triangles = 0;
+};
+
 struct RendererConfig {
   bool headless = false;
   int width = 540;   // window size (points), or the headless surface in pixels
@@ -142,6 +148,8 @@ class Renderer : public EngineSystem {
   static bool SavePNG(SDL_Surface* surface, const std::string& path);
   // Frames actually drawn since Init.
   [[nodiscard]] int64_t drawnFrames() const { return drawnFrames_; }
+  // The last frame DrawNow finished (the frame being drawn, while inside it).
+  [[nodiscard]] const DrawStats& lastFrameStats() const { return lastStats_; }
   Color clearColor = Color::Hex(0x14102a);
 
   // EngineSystem: draws (when needed) and presents.
@@ -203,6 +211,7 @@ class Renderer : public EngineSystem {
   bool inDraw_ = false;
   uint64_t nextSequence_ = 1;
   int64_t drawnFrames_ = 0;
+  DrawStats stats_, lastStats_;
   Mesh scratch_;
   Mesh split_;  // large textured triangles cut for the software renderer
   bool softwareRenderer_ = false;
