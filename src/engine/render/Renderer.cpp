@@ -79,6 +79,7 @@ Renderer::Renderer(bool becomeCurrent) : previous_(becomeCurrent ? gCurrent : nu
   if (becomeCurrent) gCurrent = this;
   drawables_.reserve(256);
   scratch_.Reserve(4096, 8192);
+  batch_.Reserve(16384, 32768);
   split_.Reserve(1024, 1024);
   clipStack_.reserve(8);
 }
@@ -205,6 +206,7 @@ void Renderer::SortIfNeeded() {
 
 void Renderer::DrawNow() {
   if (!renderer_ || inDraw_) return;
+  Flush();
   RefreshScreenSize();
   SDL_RenderSetClipRect(renderer_, nullptr);
   clipStack_.clear();
@@ -220,6 +222,7 @@ void Renderer::DrawNow() {
     Drawable* d = drawables_[i];
     if (d && d->IsVisible()) d->Draw(*this);
   }
+  Flush();
   inDraw_ = false;
   drawables_.erase(std::remove(drawables_.begin(), drawables_.end(), nullptr), drawables_.end());
   if (!clipStack_.empty()) {
@@ -259,6 +262,7 @@ bool Renderer::SaveScreenshot(const std::string& path) {
 
 void Renderer::Clear(Color color) {
   if (!renderer_) return;
+  Flush();
   SDL_Color c = ToSDLColor(color);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
@@ -268,6 +272,7 @@ void Renderer::Clear(Color color) {
 
 SDL_Surface* Renderer::ReadPixels(SDL_Rect region) {
   if (!renderer_) return nullptr;
+  Flush();
   SDL_RenderFlush(renderer_);
   SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, region.w, region.h, 32, SDL_PIXELFORMAT_ARGB8888);
   if (!out) return nullptr;
@@ -365,6 +370,23 @@ void Subdivide(Mesh& out, const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Ve
 
 void Renderer::DrawMesh(const Mesh& mesh, SDL_Texture* texture) {
   if (mesh.empty() || !renderer_) return;
+  if (texture != batchTexture_) {
+    Flush();
+    batchTexture_ = texture;
+  }
+  const int base = static_cast<int>(batch_.vertices.size());
+  batch_.vertices.insert(batch_.vertices.end(), mesh.vertices.begin(), mesh.vertices.end());
+  batch_.indices.reserve(batch_.indices.size() + mesh.indices.size());
+  for (int i : mesh.indices) batch_.indices.push_back(base + i);
+}
+
+void Renderer::Flush() {
+  if (batch_.empty()) return;
+  Submit(batch_, batchTexture_);
+  batch_.Clear();
+}
+
+void Renderer::Submit(const Mesh& mesh, SDL_Texture* texture) {
   if (texture && softwareRenderer_) {
     bool large = false;
     for (size_t i = 0; i + 2 < mesh.indices.size() && !large; i += 3) {
@@ -412,6 +434,7 @@ void Renderer::DrawQuad(SDL_Texture* texture, const Affine2D& toScreen, Vec2 p0,
     int flip = SDL_FLIP_NONE;
     if ((s1.x > s0.x) != (uv1.x > uv0.x)) flip |= SDL_FLIP_HORIZONTAL;
     if ((s1.y < s0.y) != (uv1.y < uv0.y)) flip |= SDL_FLIP_VERTICAL;
+    Flush();
     SDL_Color k = ToSDLColor(tint);
     SDL_SetTextureColorMod(texture, k.r, k.g, k.b);
     SDL_SetTextureAlphaMod(texture, k.a);
@@ -608,12 +631,14 @@ void Renderer::PushClipRect(SDL_Rect r) {
     if (!SDL_IntersectRect(&clipStack_.back(), &r, &out)) out = {r.x, r.y, 0, 0};
     r = out;
   }
+  Flush();
   clipStack_.push_back(r);
   SDL_RenderSetClipRect(renderer_, &r);
 }
 
 void Renderer::PopClipRect() {
   if (clipStack_.empty()) return;
+  Flush();
   clipStack_.pop_back();
   SDL_RenderSetClipRect(renderer_, clipStack_.empty() ? nullptr : &clipStack_.back());
 }

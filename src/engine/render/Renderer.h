@@ -156,8 +156,12 @@ class Renderer : public EngineSystem {
   void Render() override;
 
   // ---- drawing (call from Drawable::Draw, or between DrawNow calls) ----
-  // Triangles in screen pixels, with or without a texture.
+  // Triangles in screen pixels, with or without a texture. They join the pending batch while the texture stays
+  // the same (every picture and shape blends alike), so a run of shapes, or of one picture, is one render call.
   void DrawMesh(const Mesh& mesh, SDL_Texture* texture = nullptr);
+  // Sends the pending batch to SDL. The renderer does so itself before anything else reaches SDL (clip
+  // rectangles, clears, reading pixels, the end of a frame); call it before talking to sdl() directly.
+  void Flush();
   // A cleared mesh to build into and pass to DrawMesh; valid until the next Scratch().
   Mesh& Scratch();
   // The sprite stretched over `rect` (local space, y up), tinted.
@@ -192,6 +196,7 @@ class Renderer : public EngineSystem {
   void RefreshScreenSize();
   void SortIfNeeded();
   SDL_Texture* TextureOf(const Sprite& sprite);
+  void Submit(const Mesh& mesh, SDL_Texture* texture);
   void DrawQuad(SDL_Texture* texture, const Affine2D& toScreen, Vec2 p0, Vec2 p1, Vec2 uv0, Vec2 uv1,
                 Color tint);
 
@@ -213,6 +218,8 @@ class Renderer : public EngineSystem {
   int64_t drawnFrames_ = 0;
   DrawStats stats_, lastStats_;
   Mesh scratch_;
+  Mesh batch_;  // triangles not sent to SDL yet, all on batchTexture_
+  SDL_Texture* batchTexture_ = nullptr;
   Mesh split_;  // large textured triangles cut for the software renderer
   bool softwareRenderer_ = false;
   std::vector<Vec2> outlineScratch_;
