@@ -111,10 +111,13 @@ void PrintRow(const char* scene, const Samples& s) {
     std::printf("| %-5s | no frames measured |\n", scene);
     return;
   }
-  std::printf("| %-5s (%s) | %6zu | %6.2f | %6.2f | %6.2f | %6.1f | %5.0f | %5.0f | %7.0f | %7.0f |\n", scene,
+  std::printf("| %-5s (%s) | %6zu | %6.2f | %6.2f | %6.2f | %6.1f | %5.0f | %5.0f | %5.2f%% | %7.0f | %7.0f |\n", scene,
               s.driver.c_str(), s.cpuMs.size(), Percentile(s.cpuMs, 0.5), Percentile(s.cpuMs, 0.9), Percentile(s.cpuMs, 0.99),
               1000.0 / std::max(1e-6, Percentile(s.wallMs, 0.5)), Percentile(s.calls, 0.5),
-              *std::max_element(s.calls.begin(), s.calls.end()), Percentile(s.triangles, 0.5),
+              *std::max_element(s.calls.begin(), s.calls.end()),
+              100.0 * double(std::count_if(s.calls.begin(), s.calls.end(), [](double c) { return c > 40; })) /
+                  double(s.calls.size()),
+              Percentile(s.triangles, 0.5),
               *std::max_element(s.triangles.begin(), s.triangles.end()));
   std::fflush(stdout);
 }
@@ -176,8 +179,8 @@ int main(int argc, char** argv) {
       continue;
     }
     if (!tableHeader) {
-      std::printf("| scene | frames | CPU ms p50 | p90 | p99 | fps | calls p50 | max | triangles p50 | max |\n");
-      std::printf("|---|---|---|---|---|---|---|---|---|---|\n");
+      std::printf("| scene | frames | CPU ms p50 | p90 | p99 | fps | calls p50 | max | frames over 40 calls | triangles p50 | max |\n");
+      std::printf("|---|---|---|---|---|---|---|---|---|---|---|\n");
       tableHeader = true;
     }
     if (scene == "menu") {

@@ -76,6 +76,8 @@ bool ParseWindowSize(std::string_view text, int& width, int& height) {
 }
 
 Renderer::Renderer(bool becomeCurrent) : previous_(becomeCurrent ? gCurrent : nullptr), current_(becomeCurrent) {
+  static uint64_t serials = 0;
+  serial_ = ++serials;
   if (becomeCurrent) gCurrent = this;
   drawables_.reserve(256);
   scratch_.Reserve(4096, 8192);

@@ -114,6 +114,11 @@ class Renderer : public EngineSystem {
   [[nodiscard]] bool headless() const { return config_.headless; }
   [[nodiscard]] SDL_Renderer* sdl() const { return renderer_; }
   [[nodiscard]] SDL_Window* window() const { return window_; }
+  // Unique to this renderer among every renderer the program makes (caches of its textures key on it).
+  [[nodiscard]] uint64_t serial() const { return serial_; }
+  // True when textures are sampled with filtering (a GPU renderer); SDL's software renderer samples the nearest
+  // texel, so pictures scaled or turned there look coarser than shapes drawn as triangles.
+  [[nodiscard]] bool filtersTextures() const { return renderer_ != nullptr && !softwareRenderer_; }
   // Headless: the surface drawn into (call SDL_RenderFlush before reading it). nullptr with a window.
   [[nodiscard]] SDL_Surface* surface() const { return surface_; }
 
@@ -227,6 +232,7 @@ class Renderer : public EngineSystem {
   bool ownsSdlVideo_ = false, ownsTtf_ = false, ownsImage_ = false;
   Renderer* previous_ = nullptr;
   bool current_ = true;
+  uint64_t serial_ = 0;
 };
 
 }  // namespace engine
