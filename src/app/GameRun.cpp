@@ -21,6 +21,7 @@
 #include "engine/platform/AnalyticsFile.h"
 #include "engine/platform/AnalyticsPartners.h"
 #include "engine/platform/AtomicFile.h"
+#include "engine/platform/DiskCache.h"
 #include "engine/platform/Platform.h"
 #include "engine/scene/SceneManager.h"
 #include "scenes/SceneContent.h"
@@ -152,6 +153,8 @@ int RunGame(const std::vector<std::string>& args) {
       options.logFile.empty() ? (std::filesystem::path(dataDir) / "lanebeat.log").string() : options.logFile;
   if (!engine::log::SetFile(logFile)) std::fprintf(stderr, "lanebeat: cannot write the log to %s\n", logFile.c_str());
 
+  // Slow things made once (the menu music) are kept here between runs.
+  engine::cache::SetFolder((std::filesystem::path(dataDir) / "cache").string());
   engine::RealTrustedClock clock;
   engine::FilePreferenceStore store(dataDir);
   engine::DesktopLocalNotifications notifications(dataDir, clock);
@@ -236,6 +239,7 @@ int RunGame(const std::vector<std::string>& args) {
   engine::platform::SetHaptics(nullptr);
   engine.RemoveSystem(audioDevice.get());
   engine::log::SetFile("");
+  engine::cache::SetFolder("");
   return exitCode;
 }
 
