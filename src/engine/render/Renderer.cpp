@@ -148,6 +148,8 @@ bool Renderer::Init(const RendererConfig& config) {
     error_ = std::string("cannot start PNG support: ") + IMG_GetError();
     return false;
   }
+  // A GPU renderer draws pictures from shared pages, so notes of different lanes still go out in one batch.
+  if (!softwareRenderer_) atlas_.EnablePages(renderer_, [this] { Flush(); });
   text_ = std::make_unique<TextCache>(renderer_);
   if (!text_->LoadFonts(TextCache::kRegularFont, TextCache::kBoldFont)) {
     error_ = std::string("cannot open the DejaVu fonts in /usr/share/fonts/truetype/dejavu (install fonts-dejavu-core)");
