@@ -15,6 +15,10 @@ class Component;
 
 class InvokeScheduler {
  public:
+  InvokeScheduler() {
+    calls_.reserve(64);
+    spare_.reserve(64);
+  }
   // rateSeconds < 0: once.
   void Add(Component* owner, std::string name, float delaySeconds, float rateSeconds, std::function<void()> fn);
   void Cancel(const Component* owner, std::string_view name);
