@@ -67,7 +67,7 @@ uint64_t MenuTrackCacheKey(int variant) {
   const int v = ((variant % kMenuTrackVariants) + kMenuTrackVariants) % kMenuTrackVariants;
   const MenuStyle& style = kStyles[size_t(v)];
   // What makes a loop: the synthesiser's version, the style's numbers, the rate and the length.
-  uint64_t key = engine::cache::Hash(kMenuSynthVersion);
+  uint64_t key = engine::cache::HashText(kMenuSynthVersion);
   key = engine::cache::Hash(&style.bpm, sizeof style.bpm, key);
   key = engine::cache::Hash(&style.tonic, sizeof style.tonic, key);
   key = engine::cache::Hash(style.chords.data(), sizeof(int) * style.chords.size(), key);

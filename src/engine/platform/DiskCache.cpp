@@ -1,5 +1,9 @@
 #include "engine/platform/DiskCache.h"
 
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <mutex>
@@ -51,9 +55,18 @@ void SetFolder(std::string folder) {
 const std::string& Folder() { return FolderStorage(); }
 
 uint64_t Hash(const void* data, size_t size, uint64_t seed) {
+  // FNV-1a's step taken a word at a time (entries are megabytes), then byte by byte for the tail.
   const auto* p = static_cast<const unsigned char*>(data);
   uint64_t h = seed;
-  for (size_t i = 0; i < size; ++i) {
+  size_t i = 0;
+  for (; i + 8 <= size; i += 8) {
+    uint64_t word;
+    std::memcpy(&word, p + i, sizeof word);
+    h ^= word;
+    h *= 1099511628211ull;
+    h ^= h >> 29;
+  }
+  for (; i < size; ++i) {
     h ^= p[i];
     h *= 1099511628211ull;
   }
@@ -90,10 +103,21 @@ bool Write(std::string_view name, uint64_t key, std::string_view bytes) {
   AppendWord(file, bytes.size());
   AppendWord(file, Hash(bytes.data(), bytes.size()));
   file.append(bytes);
+  // Written beside and renamed over, but never flushed to disk: a cache lost in a crash is only made again (a
+  // cut or torn entry fails its checksum), and the flushes would cost a first start-up more than they save.
   std::string error;
-  if (MakeFolders(std::filesystem::path(path).parent_path().string(), error) &&
-      WriteFileAtomically(path, file, error))
-    return true;
+  if (MakeFolders(std::filesystem::path(path).parent_path().string(), error)) {
+    const std::string temp = path + ".tmp" + std::to_string(::getpid());
+    if (std::FILE* f = std::fopen(temp.c_str(), "wb")) {
+      const bool written = std::fwrite(file.data(), 1, file.size(), f) == file.size();
+      const bool closed = std::fclose(f) == 0;
+      if (written && closed && std::rename(temp.c_str(), path.c_str()) == 0) return true;
+      error = std::strerror(errno);
+      std::remove(temp.c_str());
+    } else {
+      error = std::strerror(errno);
+    }
+  }
   std::lock_guard<std::mutex> lock(Lock());
   if (!WarnedStorage()) {
     WarnedStorage() = true;

@@ -16,10 +16,11 @@ namespace engine::cache {
 void SetFolder(std::string folder);
 [[nodiscard]] const std::string& Folder();
 
-// FNV-1a over the bytes, continuing from `seed`: chain calls to hash several inputs.
+// A 64-bit hash of the bytes (FNV-1a's step, a word at a time), continuing from `seed`: chain calls to hash
+// several inputs.
 inline constexpr uint64_t kHashSeed = 14695981039346656037ull;
 [[nodiscard]] uint64_t Hash(const void* data, size_t size, uint64_t seed = kHashSeed);
-[[nodiscard]] inline uint64_t Hash(std::string_view text, uint64_t seed = kHashSeed) {
+[[nodiscard]] inline uint64_t HashText(std::string_view text, uint64_t seed = kHashSeed) {
   return Hash(text.data(), text.size(), seed);
 }
 

@@ -90,9 +90,17 @@ TEST_F(DiskCacheTest, WithoutAFolderNothingIsKept) {
   EXPECT_FALSE(fs::exists(dir));
 }
 
-TEST(DiskCacheHash, ChainsAndSeesEveryByte) {
-  EXPECT_NE(engine::cache::Hash("menu synth 1"), engine::cache::Hash("menu synth 2"));
-  EXPECT_EQ(engine::cache::Hash("b", engine::cache::Hash("a")), engine::cache::Hash("ab"));
+TEST(DiskCacheHash, SeesEveryByteAndTheOrderOfChainedInputs) {
+  EXPECT_NE(engine::cache::HashText("menu synth 1"), engine::cache::HashText("menu synth 2"));
+  const std::string text = "a longer text than one word of the hash";
+  std::string changed = text;
+  for (size_t i = 0; i < text.size(); ++i) {
+    changed[i] ^= 1;
+    EXPECT_NE(engine::cache::HashText(changed), engine::cache::HashText(text)) << "byte " << i;
+    changed[i] ^= 1;
+  }
+  EXPECT_NE(engine::cache::HashText("b", engine::cache::HashText("a")),
+            engine::cache::HashText("a", engine::cache::HashText("b")));
 }
 
 }  // namespace
