@@ -83,7 +83,7 @@ SDL_Texture* SpriteAtlas::Texture(const Sprite& sprite) {
 }
 
 namespace {
-constexpr int kPageSize = 2048;
+constexpr int kPageSize = 1024;  // 4 MB a page: the pictures of a play frame fit in one or two
 constexpr int kLargestPaged = 512;  // full-screen backgrounds keep textures of their own
 constexpr int kGutter = 1;          // repeated edge pixels round each picture
 }  // namespace
