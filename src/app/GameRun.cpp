@@ -29,6 +29,7 @@
 #include "engine/platform/AnalyticsPartners.h"
 #include "engine/platform/AtomicFile.h"
 #include "engine/platform/FolderLock.h"
+#include "engine/platform/DiskCache.h"
 #include "engine/platform/Platform.h"
 #include "engine/scene/SceneManager.h"
 #include "scenes/SceneContent.h"
@@ -248,6 +249,11 @@ int RunGame(const std::vector<std::string>& args) {
   }
   StopSignals stopSignals;
 
+  // Slow things made once (the menu music) are kept here between runs.
+  engine::cache::SetFolder((std::filesystem::path(dataDir) / "cache").string());
+  struct CacheFolderCloser {
+    ~CacheFolderCloser() { engine::cache::SetFolder(""); }
+  } cacheFolderCloser;
   engine::RealTrustedClock clock;
   engine::FilePreferenceStore store(dataDir);
   engine::DesktopLocalNotifications notifications(dataDir, clock);

@@ -2,8 +2,10 @@
 
 #include <array>
 #include <cmath>
+#include <cstring>
 
 #include "audio/Synth.h"
+#include "engine/platform/DiskCache.h"
 
 namespace audio {
 namespace {
@@ -61,10 +63,35 @@ std::vector<float> RenderMenuTrack(int variant) {
   return std::move(mix.samples);
 }
 
+uint64_t MenuTrackCacheKey(int variant) {
+  const int v = ((variant % kMenuTrackVariants) + kMenuTrackVariants) % kMenuTrackVariants;
+  const MenuStyle& style = kStyles[size_t(v)];
+  // What makes a loop: the synthesiser's version, the style's numbers, the rate and the length.
+  uint64_t key = engine::cache::HashText(kMenuSynthVersion);
+  key = engine::cache::Hash(&style.bpm, sizeof style.bpm, key);
+  key = engine::cache::Hash(&style.tonic, sizeof style.tonic, key);
+  key = engine::cache::Hash(style.chords.data(), sizeof(int) * style.chords.size(), key);
+  const int64_t frames = Frames(style), rate = kRate;
+  key = engine::cache::Hash(&frames, sizeof frames, key);
+  return engine::cache::Hash(&rate, sizeof rate, key);
+}
+
 std::shared_ptr<engine::AudioClip> MakeMenuTrack(int variant) {
   const MenuStyle& style = kStyles[size_t(((variant % kMenuTrackVariants) + kMenuTrackVariants) % kMenuTrackVariants)];
-  return engine::AudioClip::FromGenerator(std::string(kMenuTrackName) + std::to_string(variant), Frames(style),
-                                          [variant] { return RenderMenuTrack(variant); });
+  return engine::AudioClip::FromGenerator(std::string(kMenuTrackName) + std::to_string(variant), Frames(style), [variant] {
+    // Synthesising a loop costs tens of milliseconds; a returning player's loops come from the cache.
+    const std::string name = std::string(kMenuTrackName) + "_music_" + std::to_string(variant);
+    const uint64_t key = MenuTrackCacheKey(variant);
+    std::string bytes;
+    if (engine::cache::Read(name, key, bytes) && bytes.size() % sizeof(float) == 0) {
+      std::vector<float> samples(bytes.size() / sizeof(float));
+      std::memcpy(samples.data(), bytes.data(), bytes.size());
+      return samples;
+    }
+    std::vector<float> samples = RenderMenuTrack(variant);
+    engine::cache::Write(name, key, std::string_view(reinterpret_cast<const char*>(samples.data()), samples.size() * sizeof(float)));
+    return samples;
+  });
 }
 
 }  // namespace audio

@@ -18,7 +18,9 @@ struct SectionNotes {
 struct Notes {
   int32_t lengthInSteps = 16;
   bool mustHitSection = false;  // true: codes 0-3 are the player's, 4-7 the opponent's; false: the reverse
-  std::vector<std::vector<float>> sectionNotes;  // the source's raw rows [time ms, lane code, hold ms]; not played
+  // The source's raw rows [time ms, lane code, hold ms], as the build read them; not played, and left empty by
+  // LoadCatalogue (the built file keeps them).
+  std::vector<std::vector<float>> sectionNotes;
   std::vector<SectionNotes> sectionData;         // ascending timeStart
 };
 

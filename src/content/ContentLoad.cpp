@@ -113,10 +113,12 @@ Song ReadSong(Reader& r) {
   for (Notes& section : song.notes) {
     section.lengthInSteps = r.Pod<int32_t>();
     section.mustHitSection = r.Flag();
-    section.sectionNotes.resize(r.Count(4));
-    for (auto& row : section.sectionNotes) {
-      row.resize(r.Count(4));
-      for (float& v : row) v = r.Pod<float>();
+    // The source's raw rows stay in the file for tools that read it, but the game never plays them: held in
+    // memory they were two thirds of the loaded catalogue (a small vector per note).
+    const std::size_t rows = r.Count(4);
+    for (std::size_t i = 0; i < rows && !r.failed(); ++i) {
+      const std::size_t values = r.Count(4);
+      for (std::size_t v = 0; v < values && !r.failed(); ++v) (void)r.Pod<float>();
     }
     section.sectionData.resize(r.Count(12));
     for (SectionNotes& note : section.sectionData) {

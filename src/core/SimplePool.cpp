@@ -1,5 +1,6 @@
 #include "core/SimplePool.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "engine/object/Engine.h"
@@ -23,8 +24,7 @@ PoolState& State() {
 // ---- Pool ----
 
 Pool::Pool(const engine::Prefab& prefab, int initialQty) : template_(&prefab) {
-  // A deque grows in blocks; the starting capacity is only a hint here.
-  (void)initialQty;
+  inactive.reserve(size_t(std::max(initialQty, 8)));
 }
 
 engine::Object* Pool::Spawn(engine::Vec3 pos, engine::Vec3 rot, bool isActive) {
@@ -33,13 +33,17 @@ engine::Object* Pool::Spawn(engine::Vec3 pos, engine::Vec3 rot, bool isActive) {
   engine::Engine::ConstructScope scope;
   engine::Object* obj = nullptr;
   while (!obj) {
-    if (inactive.empty()) {
+    if (inactiveHead == inactive.size()) {
       obj = engine::Instantiate(*template_);
       obj->AddComponent<PoolMember>()->myPool = shared_from_this();
       break;
     }
-    engine::Object* next = inactive.front().get();
-    inactive.pop_front();
+    engine::Object* next = inactive[inactiveHead].get();
+    inactive[inactiveHead++] = {};
+    if (inactiveHead == inactive.size()) {
+      inactive.clear();
+      inactiveHead = 0;
+    }
     // Destroyed meanwhile (with its scene, say): skip it.
     if (next && !next->isDestroyed()) obj = next;
   }
@@ -56,7 +60,13 @@ void Pool::Despawn(engine::Object* obj) {
   Park(obj);
 }
 
-void Pool::Park(engine::Object* obj) { inactive.emplace_back(obj); }
+void Pool::Park(engine::Object* obj) {
+  if (inactiveHead > 0 && inactiveHead * 2 >= inactive.size()) {
+    inactive.erase(inactive.begin(), inactive.begin() + std::ptrdiff_t(inactiveHead));
+    inactiveHead = 0;
+  }
+  inactive.emplace_back(obj);
+}
 
 // ---- SimplePool ----
 
@@ -122,11 +132,11 @@ void SimplePool::ClearAllPoolType(const engine::Prefab* prefab) {
   }
   std::shared_ptr<Pool> pool = it->second;
   map->erase(it);
-  while (!pool->inactive.empty()) {
-    engine::Object* o = pool->inactive.front().get();
-    pool->inactive.pop_front();
-    if (o) engine::Destroy(o);
+  for (size_t i = pool->inactiveHead; i < pool->inactive.size(); ++i) {
+    if (engine::Object* o = pool->inactive[i].get()) engine::Destroy(o);
   }
+  pool->inactive.clear();
+  pool->inactiveHead = 0;
 }
 
 int SimplePool::GetStackCount(const engine::Prefab* prefab) {

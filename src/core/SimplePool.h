@@ -8,7 +8,7 @@
 // Pools are keyed by the Prefab itself (its address), so a prefab must outlive its pool.
 
 #include <cstdint>
-#include <deque>
+#include <vector>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -38,10 +38,13 @@ class Pool : public std::enable_shared_from_this<Pool> {
   // Hides an active object and parks it at the end of the queue. An object already hidden is not queued again.
   void Despawn(engine::Object* obj);
   // Parked objects, counted as queued.
-  [[nodiscard]] int StackCount() const { return int(inactive.size()); }
+  [[nodiscard]] int StackCount() const { return int(inactive.size() - inactiveHead); }
 
   const engine::Prefab* template_;
-  std::deque<engine::Handle<engine::Object>> inactive;
+  // Parked objects, oldest first from inactiveHead: a vector used as a queue, so taking and parking objects in
+  // steady play reuses its memory (a deque takes a new block every few hundred).
+  std::vector<engine::Handle<engine::Object>> inactive;
+  size_t inactiveHead = 0;
 
  private:
   friend class SimplePool;

@@ -153,7 +153,9 @@ TEST(BuiltCatalogue, WritesAndLoadsBackEveryField) {
   EXPECT_EQ(b.bpm, a.bpm);
   for (std::size_t s = 0; s < a.notes.size(); ++s) {
     EXPECT_EQ(b.notes[s].mustHitSection, a.notes[s].mustHitSection);
-    EXPECT_EQ(b.notes[s].sectionNotes, a.notes[s].sectionNotes);
+    // The raw source rows are written but not held once loaded: the game never plays them.
+    EXPECT_FALSE(a.notes[s].sectionNotes.empty());
+    EXPECT_TRUE(b.notes[s].sectionNotes.empty());
     ASSERT_EQ(b.notes[s].sectionData.size(), a.notes[s].sectionData.size());
     for (std::size_t n = 0; n < a.notes[s].sectionData.size(); ++n) {
       EXPECT_EQ(b.notes[s].sectionData[n].timeStart, a.notes[s].sectionData[n].timeStart);

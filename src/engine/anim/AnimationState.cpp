@@ -18,11 +18,19 @@ float TrackEntry::AnimationTime() const {
 
 bool TrackEntry::IsComplete() const { return !animation || trackTime >= animation->duration; }
 
-AnimationState::AnimationState(std::shared_ptr<const SkeletonData> data) : data_(std::move(data)) {}
+AnimationState::AnimationState(std::shared_ptr<const SkeletonData> data) : data_(std::move(data)) {
+  // A figure plays, mixes and queues a few entries at once; having them from the start keeps the first
+  // presses of a song from allocating.
+  pool_.reserve(8);
+  for (int i = 0; i < 4; ++i) pool_.push_back(std::make_unique<TrackEntry>());
+}
 
 AnimationState::Track& AnimationState::TrackAt(int track) {
   if (track < 0) track = 0;
-  if (static_cast<size_t>(track) >= tracks_.size()) tracks_.resize(track + 1);
+  if (static_cast<size_t>(track) >= tracks_.size()) {
+    tracks_.resize(track + 1);
+    tracks_[track].queue.reserve(4);
+  }
   return tracks_[track];
 }
 

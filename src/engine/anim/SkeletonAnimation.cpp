@@ -1,5 +1,8 @@
 #include "engine/anim/SkeletonAnimation.h"
 
+#include <cmath>
+
+#include "engine/anim/SkeletonPictures.h"
 #include "engine/object/Object.h"
 #include "engine/object/Time.h"
 
@@ -7,6 +10,8 @@ namespace engine::anim {
 
 void DrawSkeleton(Renderer& renderer, const Skeleton& skeleton, const Affine2D& toScreen, Color tint) {
   const SkeletonData& data = skeleton.data();
+  const SkeletonPictures* pictures =
+      SkeletonPictures::For(renderer, skeleton.dataPtr(), std::sqrt(std::fabs(toScreen.a * toScreen.d - toScreen.b * toScreen.c)));
   for (size_t i = 0; i < data.slots.size(); ++i) {
     const SlotData& slot = data.slots[i];
     const AttachmentData& att = slot.attachment;
@@ -14,16 +19,35 @@ void DrawSkeleton(Renderer& renderer, const Skeleton& skeleton, const Affine2D& 
     if (att.kind == AttachmentData::Kind::None || slotTint.a <= 0.002f) continue;
     Affine2D m = toScreen * skeleton.worldMatrices[slot.bone];
     if (att.kind == AttachmentData::Kind::Shape) {
-      if (att.lineWidth > 0) {
-        // The line goes first so the fill covers its inner half: each part gets a clean outer edge.
+      if (pictures && pictures->slots[i].valid) {
+        const SlotPicture& p = pictures->slots[i];
         Mesh& mesh = renderer.Scratch();
-        shapes::StrokePolygon(mesh, m, att.outline, true, att.lineWidth, Paint(att.line * slotTint));
-        renderer.DrawMesh(mesh);
+        const Rect& r = p.local;
+        // The page holds colour multiplied by coverage, so the tint's colour is multiplied by its alpha too.
+        const Color k{slotTint.r * slotTint.a, slotTint.g * slotTint.a, slotTint.b * slotTint.a, slotTint.a};
+        int a = mesh.AddVertex(m.Apply({r.x, r.y}), k, p.uvLowerLeft);
+        int b = mesh.AddVertex(m.Apply({r.x + r.width, r.y}), k, {p.uvUpperRight.x, p.uvLowerLeft.y});
+        int c = mesh.AddVertex(m.Apply({r.x + r.width, r.y + r.height}), k, p.uvUpperRight);
+        int d = mesh.AddVertex(m.Apply({r.x, r.y + r.height}), k, {p.uvLowerLeft.x, p.uvUpperRight.y});
+        mesh.AddTriangle(a, b, c);
+        mesh.AddTriangle(a, c, d);
+        renderer.DrawMesh(mesh, pictures->texture);
+        continue;
       }
       Paint paint = att.gradient ? Paint::Linear({0, att.gradientTop}, att.fill * slotTint, {0, att.gradientBottom},
                                                  att.fillBottom * slotTint)
                                  : Paint(att.fill * slotTint);
-      renderer.FillShape(att.outline, m, paint);
+      Mesh& mesh = renderer.Scratch();
+      if (att.polygon.points.empty()) {
+        // Data built in code rather than read carries only its outline.
+        if (att.lineWidth > 0) shapes::StrokePolygon(mesh, m, att.outline, true, att.lineWidth, Paint(att.line * slotTint));
+        shapes::FillPolygon(mesh, m, att.outline, paint);
+      } else {
+        // The line goes first so the fill covers its inner half: each part gets a clean outer edge.
+        if (att.lineWidth > 0) shapes::StrokePolygon(mesh, m, att.polygon, att.lineWidth, Paint(att.line * slotTint));
+        shapes::FillPolygon(mesh, m, att.polygon, paint);
+      }
+      renderer.DrawMesh(mesh);
     } else {
       const Sprite* sprite = renderer.atlas().Find(att.picture);
       if (!sprite) continue;

@@ -84,6 +84,7 @@ void ReadShape(const Reader& r, const Json& shape, const std::string& record, At
     out.gradientTop = top;
     out.gradientBottom = bottom;
   }
+  out.polygon = shapes::Tessellate(o);
   out.line = r.Colour(shape, record, "line", Color::Black());
   out.lineWidth = r.Number(shape, record, "lineWidth", 0);
   if (out.lineWidth < 0) Fail(r.source, record, "lineWidth", "must be 0 or more");

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "engine/object/Math.h"
+#include "engine/render/Shapes.h"
 
 namespace engine::anim {
 
@@ -40,6 +41,8 @@ struct AttachmentData {
   // Shape: a closed outline, filled with `fill` (a vertical gradient to `fillBottom` when `gradient`), then
   // optionally stroked with `line` of `lineWidth`.
   std::vector<Vec2> outline;
+  // The outline cut into triangles once, when read; drawing only transforms it.
+  shapes::PolygonMesh polygon;
   Color fill = Color::White();
   Color fillBottom = Color::White();
   bool gradient = false;

@@ -77,9 +77,12 @@ bool ParseWindowSize(std::string_view text, int& width, int& height) {
 }
 
 Renderer::Renderer(bool becomeCurrent) : previous_(becomeCurrent ? gCurrent : nullptr), current_(becomeCurrent) {
+  static uint64_t serials = 0;
+  serial_ = ++serials;
   if (becomeCurrent) gCurrent = this;
   drawables_.reserve(256);
   scratch_.Reserve(4096, 8192);
+  batch_.Reserve(16384, 32768);
   split_.Reserve(1024, 1024);
   clipStack_.reserve(8);
 }
@@ -163,6 +166,8 @@ bool Renderer::Init(const RendererConfig& config) {
     error_ = std::string("cannot start PNG support: ") + IMG_GetError();
     return false;
   }
+  // A GPU renderer draws pictures from shared pages, so notes of different lanes still go out in one batch.
+  if (!softwareRenderer_) atlas_.EnablePages(renderer_, [this] { Flush(); });
   text_ = std::make_unique<TextCache>(renderer_);
   // An installed game brings its fonts (PREFIX/share/lanebeat/fonts); a build uses the system's.
   std::string regular = install::FindBesideProgram({"../share/lanebeat/fonts/DejaVuSans.ttf"});
@@ -244,6 +249,7 @@ void Renderer::SortIfNeeded() {
 
 void Renderer::DrawNow() {
   if (!renderer_ || inDraw_) return;
+  Flush();
   RefreshScreenSize();
   if (config_.fitPortrait) SDL_RenderSetViewport(renderer_, nullptr);
   SDL_RenderSetClipRect(renderer_, nullptr);
@@ -255,12 +261,14 @@ void Renderer::DrawNow() {
   if (config_.fitPortrait) SDL_RenderSetViewport(renderer_, &viewport_);
   SortIfNeeded();
   text_->SetFrame(drawnFrames_);
+  stats_ = {};
   inDraw_ = true;
   // Index loop: a drawable may register another while drawing (it draws from the next frame on).
   for (size_t i = 0; i < drawables_.size(); ++i) {
     Drawable* d = drawables_[i];
     if (d && d->IsVisible()) d->Draw(*this);
   }
+  Flush();
   inDraw_ = false;
   drawables_.erase(std::remove(drawables_.begin(), drawables_.end(), nullptr), drawables_.end());
   if (!clipStack_.empty()) {
@@ -268,6 +276,7 @@ void Renderer::DrawNow() {
     clipStack_.clear();
     SDL_RenderSetClipRect(renderer_, nullptr);
   }
+  lastStats_ = stats_;
   ++drawnFrames_;
   if (drawnFrames_ % kTrimInterval == 0) text_->Trim(drawnFrames_, kTextMaxAgeFrames);
 }
@@ -299,6 +308,7 @@ bool Renderer::SaveScreenshot(const std::string& path) {
 
 void Renderer::Clear(Color color) {
   if (!renderer_) return;
+  Flush();
   SDL_Color c = ToSDLColor(color);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
@@ -308,6 +318,7 @@ void Renderer::Clear(Color color) {
 
 SDL_Surface* Renderer::ReadPixels(SDL_Rect region) {
   if (!renderer_) return nullptr;
+  Flush();
   SDL_RenderFlush(renderer_);
   SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, region.w, region.h, 32, SDL_PIXELFORMAT_ARGB8888);
   if (!out) return nullptr;
@@ -408,6 +419,23 @@ void Subdivide(Mesh& out, const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Ve
 
 void Renderer::DrawMesh(const Mesh& mesh, SDL_Texture* texture) {
   if (mesh.empty() || !renderer_) return;
+  if (texture != batchTexture_) {
+    Flush();
+    batchTexture_ = texture;
+  }
+  const int base = static_cast<int>(batch_.vertices.size());
+  batch_.vertices.insert(batch_.vertices.end(), mesh.vertices.begin(), mesh.vertices.end());
+  batch_.indices.reserve(batch_.indices.size() + mesh.indices.size());
+  for (int i : mesh.indices) batch_.indices.push_back(base + i);
+}
+
+void Renderer::Flush() {
+  if (batch_.empty()) return;
+  Submit(batch_, batchTexture_);
+  batch_.Clear();
+}
+
+void Renderer::Submit(const Mesh& mesh, SDL_Texture* texture) {
   if (texture && softwareRenderer_) {
     bool large = false;
     for (size_t i = 0; i + 2 < mesh.indices.size() && !large; i += 3) {
@@ -423,11 +451,15 @@ void Renderer::DrawMesh(const Mesh& mesh, SDL_Texture* texture) {
                   mesh.vertices[size_t(mesh.indices[i + 2])], 0);
       SDL_RenderGeometry(renderer_, texture, split_.vertices.data(), static_cast<int>(split_.vertices.size()),
                          split_.indices.data(), static_cast<int>(split_.indices.size()));
+      ++stats_.drawCalls;
+      stats_.triangles += static_cast<int>(split_.indices.size() / 3);
       return;
     }
   }
   SDL_RenderGeometry(renderer_, texture, mesh.vertices.data(), static_cast<int>(mesh.vertices.size()),
                      mesh.indices.data(), static_cast<int>(mesh.indices.size()));
+  ++stats_.drawCalls;
+  stats_.triangles += static_cast<int>(mesh.indices.size() / 3);
 }
 
 void Renderer::FillShape(const std::vector<Vec2>& outline, const Affine2D& toScreen, const Paint& paint) {
@@ -451,10 +483,13 @@ void Renderer::DrawQuad(SDL_Texture* texture, const Affine2D& toScreen, Vec2 p0,
     int flip = SDL_FLIP_NONE;
     if ((s1.x > s0.x) != (uv1.x > uv0.x)) flip |= SDL_FLIP_HORIZONTAL;
     if ((s1.y < s0.y) != (uv1.y < uv0.y)) flip |= SDL_FLIP_VERTICAL;
+    Flush();
     SDL_Color k = ToSDLColor(tint);
     SDL_SetTextureColorMod(texture, k.r, k.g, k.b);
     SDL_SetTextureAlphaMod(texture, k.a);
     SDL_RenderCopyExF(renderer_, texture, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    ++stats_.drawCalls;
+    stats_.triangles += 2;
     SDL_SetTextureColorMod(texture, 255, 255, 255);
     SDL_SetTextureAlphaMod(texture, 255);
     return;
@@ -658,12 +693,14 @@ void Renderer::PushClipRect(SDL_Rect r) {
     if (!SDL_IntersectRect(&clipStack_.back(), &r, &out)) out = {r.x, r.y, 0, 0};
     r = out;
   }
+  Flush();
   clipStack_.push_back(r);
   SDL_RenderSetClipRect(renderer_, &r);
 }
 
 void Renderer::PopClipRect() {
   if (clipStack_.empty()) return;
+  Flush();
   clipStack_.pop_back();
   SDL_RenderSetClipRect(renderer_, clipStack_.empty() ? nullptr : &clipStack_.back());
 }

@@ -81,6 +81,12 @@ class Drawable {
   uint64_t sequence_ = 0;
 };
 
+// What one drawn frame sent to SDL: render calls (geometry and copies) and triangles in them.
+struct DrawStats {
+  int drawCalls = 0;
+  int triangles = 0;
+};
+
 struct RendererConfig {
   bool headless = false;
   int width = 540;   // window size (points), or the headless surface in pixels
@@ -116,6 +122,11 @@ class Renderer : public EngineSystem {
   [[nodiscard]] bool headless() const { return config_.headless; }
   [[nodiscard]] SDL_Renderer* sdl() const { return renderer_; }
   [[nodiscard]] SDL_Window* window() const { return window_; }
+  // Unique to this renderer among every renderer the program makes (caches of its textures key on it).
+  [[nodiscard]] uint64_t serial() const { return serial_; }
+  // True when textures are sampled with filtering (a GPU renderer); SDL's software renderer samples the nearest
+  // texel, so pictures scaled or turned there look coarser than shapes drawn as triangles.
+  [[nodiscard]] bool filtersTextures() const { return renderer_ != nullptr && !softwareRenderer_; }
   // Headless: the surface drawn into (call SDL_RenderFlush before reading it). nullptr with a window.
   [[nodiscard]] SDL_Surface* surface() const { return surface_; }
 
@@ -161,14 +172,20 @@ class Renderer : public EngineSystem {
   static bool SavePNG(SDL_Surface* surface, const std::string& path);
   // Frames actually drawn since Init.
   [[nodiscard]] int64_t drawnFrames() const { return drawnFrames_; }
+  // The last frame DrawNow finished (the frame being drawn, while inside it).
+  [[nodiscard]] const DrawStats& lastFrameStats() const { return lastStats_; }
   Color clearColor = Color::Hex(0x14102a);
 
   // EngineSystem: draws (when needed) and presents.
   void Render() override;
 
   // ---- drawing (call from Drawable::Draw, or between DrawNow calls) ----
-  // Triangles in screen pixels, with or without a texture.
+  // Triangles in screen pixels, with or without a texture. They join the pending batch while the texture stays
+  // the same (every picture and shape blends alike), so a run of shapes, or of one picture, is one render call.
   void DrawMesh(const Mesh& mesh, SDL_Texture* texture = nullptr);
+  // Sends the pending batch to SDL. The renderer does so itself before anything else reaches SDL (clip
+  // rectangles, clears, reading pixels, the end of a frame); call it before talking to sdl() directly.
+  void Flush();
   // A cleared mesh to build into and pass to DrawMesh; valid until the next Scratch().
   Mesh& Scratch();
   // The sprite stretched over `rect` (local space, y up), tinted.
@@ -203,6 +220,7 @@ class Renderer : public EngineSystem {
   void RefreshScreenSize();
   void SortIfNeeded();
   SDL_Texture* TextureOf(const Sprite& sprite);
+  void Submit(const Mesh& mesh, SDL_Texture* texture);
   void DrawQuad(SDL_Texture* texture, const Affine2D& toScreen, Vec2 p0, Vec2 p1, Vec2 uv0, Vec2 uv1,
                 Color tint);
 
@@ -224,7 +242,10 @@ class Renderer : public EngineSystem {
   bool inDraw_ = false;
   uint64_t nextSequence_ = 1;
   int64_t drawnFrames_ = 0;
+  DrawStats stats_, lastStats_;
   Mesh scratch_;
+  Mesh batch_;  // triangles not sent to SDL yet, all on batchTexture_
+  SDL_Texture* batchTexture_ = nullptr;
   Mesh split_;  // large textured triangles cut for the software renderer
   bool softwareRenderer_ = false;
   std::vector<Vec2> outlineScratch_;
@@ -232,6 +253,7 @@ class Renderer : public EngineSystem {
   bool ownsSdlVideo_ = false, ownsTtf_ = false, ownsImage_ = false;
   Renderer* previous_ = nullptr;
   bool current_ = true;
+  uint64_t serial_ = 0;
 };
 
 }  // namespace engine

@@ -278,10 +278,11 @@ void FillPolygon(Mesh& mesh, const Affine2D& toScreen, const std::vector<Vec2>& 
   }
 }
 
-void StrokePolygon(Mesh& mesh, const Affine2D& toScreen, const std::vector<Vec2>& outline, bool closed,
-                   float width, const Paint& paint, float feather) {
+namespace {
+
+// The stroke of the prepared points (Buffers().screen and colors).
+void StrokePrepared(Mesh& mesh, const Affine2D& toScreen, bool closed, float width, float feather) {
   Scratch& s = Buffers();
-  Prepare(toScreen, outline, paint, closed);
   size_t n = s.screen.size();
   if (n < 2) return;
   float halfPx = width * ScaleOf(toScreen) / 2;
@@ -323,6 +324,81 @@ void StrokePolygon(Mesh& mesh, const Affine2D& toScreen, const std::vector<Vec2>
       mesh.AddTriangle(a + rail, b + rail + 1, a + rail + 1);
     }
   }
+}
+
+}  // namespace
+
+void StrokePolygon(Mesh& mesh, const Affine2D& toScreen, const std::vector<Vec2>& outline, bool closed,
+                   float width, const Paint& paint, float feather) {
+  Prepare(toScreen, outline, paint, closed);
+  StrokePrepared(mesh, toScreen, closed, width, feather);
+}
+
+PolygonMesh Tessellate(const std::vector<Vec2>& outline) {
+  PolygonMesh out;
+  // Repeats are dropped as Prepare drops them on screen (a thousandth of a pixel there is far below this).
+  constexpr float kSame = 1e-6f;
+  for (Vec2 p : outline) {
+    if (!out.points.empty() && (p - out.points.back()).Length() < kSame) continue;
+    out.points.push_back(p);
+  }
+  if (out.points.size() > 2 && (out.points.front() - out.points.back()).Length() < kSame) out.points.pop_back();
+  size_t n = out.points.size();
+  if (n < 3 || std::fabs(SignedArea(out.points)) < 1e-12f) {
+    out.triangles.clear();
+    return out;
+  }
+  for (Vec2 p : out.points) out.center += p;
+  out.center = out.center / static_cast<float>(n);
+  out.convex = IsConvex(out.points);
+  if (out.convex) {
+    for (size_t i = 0; i < n; ++i) {
+      out.triangles.push_back(static_cast<int>(n));
+      out.triangles.push_back(static_cast<int>(i));
+      out.triangles.push_back(static_cast<int>((i + 1) % n));
+    }
+  } else {
+    Mesh cut;
+    EarClip(cut, 0, out.points);
+    out.triangles = std::move(cut.indices);
+  }
+  return out;
+}
+
+void FillPolygon(Mesh& mesh, const Affine2D& toScreen, const PolygonMesh& polygon, const Paint& paint, float feather) {
+  if (polygon.empty()) return;
+  Scratch& s = Buffers();
+  s.screen.clear();
+  s.colors.clear();
+  for (Vec2 p : polygon.points) {
+    s.screen.push_back(toScreen.Apply(p));
+    s.colors.push_back(paint.At(p));
+  }
+  size_t n = s.screen.size();
+  float area = SignedArea(s.screen);
+  if (std::fabs(area) < 1e-4f) return;
+  int base = static_cast<int>(mesh.vertices.size());
+  for (size_t i = 0; i < n; ++i) mesh.AddVertex(s.screen[i], s.colors[i]);
+  if (polygon.convex) mesh.AddVertex(toScreen.Apply(polygon.center), paint.At(polygon.center));
+  for (size_t i = 0; i + 2 < polygon.triangles.size(); i += 3)
+    mesh.AddTriangle(base + polygon.triangles[i], base + polygon.triangles[i + 1], base + polygon.triangles[i + 2]);
+  if (feather > 0) {
+    OutwardOffsets(s.screen, area > 0, s.offsets);
+    AddFeather(mesh, base, s.screen, s.colors, s.offsets, feather);
+  }
+}
+
+void StrokePolygon(Mesh& mesh, const Affine2D& toScreen, const PolygonMesh& polygon, float width, const Paint& paint,
+                   float feather) {
+  if (polygon.points.size() < 2) return;
+  Scratch& s = Buffers();
+  s.screen.clear();
+  s.colors.clear();
+  for (Vec2 p : polygon.points) {
+    s.screen.push_back(toScreen.Apply(p));
+    s.colors.push_back(paint.At(p));
+  }
+  StrokePrepared(mesh, toScreen, true, width, feather);
 }
 
 void FillRect(Mesh& mesh, const Affine2D& toScreen, Rect r, const Paint& paint) {

@@ -73,6 +73,24 @@ void FillPolygon(Mesh& mesh, const Affine2D& toScreen, const std::vector<Vec2>& 
 void StrokePolygon(Mesh& mesh, const Affine2D& toScreen, const std::vector<Vec2>& outline, bool closed,
                    float width, const Paint& paint, float feather = kDefaultFeather);
 
+// ---- outlines tessellated once ----
+// An outline cut into triangles once, in its own space: the points without repeats and the fill's triangles
+// over them (a convex outline fans from its centre, index points.size()). Any later affine map keeps the
+// triangles valid, so drawing it is only transforming the points and laying the edge bands in screen pixels.
+struct PolygonMesh {
+  std::vector<Vec2> points;
+  std::vector<int> triangles;
+  bool convex = false;
+  Vec2 center{};  // centroid of the points (the fan's centre when convex)
+  [[nodiscard]] bool empty() const { return triangles.empty(); }
+};
+[[nodiscard]] PolygonMesh Tessellate(const std::vector<Vec2>& outline);
+// The same pixels as FillPolygon / StrokePolygon (closed) of the outline the mesh was made from.
+void FillPolygon(Mesh& mesh, const Affine2D& toScreen, const PolygonMesh& polygon, const Paint& paint,
+                 float feather = kDefaultFeather);
+void StrokePolygon(Mesh& mesh, const Affine2D& toScreen, const PolygonMesh& polygon, float width, const Paint& paint,
+                   float feather = kDefaultFeather);
+
 // ---- ready shapes ----
 void FillRect(Mesh& mesh, const Affine2D& toScreen, Rect rect, const Paint& paint);
 void RoundedRect(Mesh& mesh, const Affine2D& toScreen, Rect rect, float radius, const Paint& paint,

@@ -77,6 +77,11 @@ class SpriteAtlas {
   const Sprite* AddRecipe(Sprite sprite, Recipe make);
   // The sprite's texture, drawing it now if it is a recipe not drawn yet; nullptr if it cannot be made.
   SDL_Texture* Texture(const Sprite& sprite);
+  // Pictures drawn from recipes from now on are copied into shared pages of `renderer` (which must draw into
+  // textures), so pictures drawn one after another share a texture and go to SDL as one batch. Each copy gets
+  // its edge pixels repeated round it, so filtering at its border reads what the picture's own texture gave.
+  // `flush` sends pending drawing before the copy switches the render target. Off until called.
+  void EnablePages(SDL_Renderer* renderer, std::function<void()> flush);
   // Draws every recipe not drawn yet (before a run that must not hitch, or to review them all).
   void RealiseAll();
   [[nodiscard]] const Sprite* Find(std::string_view name) const;
@@ -94,6 +99,12 @@ class SpriteAtlas {
   std::vector<TexturePtr> textures_;
   std::vector<std::string> order_;
   std::unordered_map<std::string, Recipe, Hash, std::equal_to<>> recipes_;
+  // Shared pages: shelves filled left to right, top to bottom.
+  bool Place(Sprite& sprite, SDL_Texture* picture);
+  SDL_Renderer* pageRenderer_ = nullptr;
+  std::function<void()> flush_;
+  SDL_Texture* page_ = nullptr;  // owned by textures_
+  int pageX_ = 0, pageY_ = 0, shelf_ = 0;
 };
 
 }  // namespace engine

@@ -7,7 +7,14 @@ namespace engine {
 
 void InvokeScheduler::Add(Component* owner, std::string name, float delaySeconds, float rateSeconds,
                           std::function<void()> fn) {
-  auto call = std::make_unique<Call>();
+  std::unique_ptr<Call> call;
+  if (!spare_.empty()) {
+    call = std::move(spare_.back());
+    spare_.pop_back();
+    call->cancelled = false;
+  } else {
+    call = std::make_unique<Call>();
+  }
   call->owner = owner;
   call->ownerLife = owner->lifeToken();
   call->name = std::move(name);
@@ -60,7 +67,14 @@ void InvokeScheduler::Step() {
   if (depth_ == 0) {
     size_t out = 0;
     for (size_t i = 0; i < calls_.size(); ++i) {
-      if (!calls_[i]->cancelled) calls_[out++] = std::move(calls_[i]);
+      if (!calls_[i]->cancelled) {
+        calls_[out++] = std::move(calls_[i]);
+      } else {
+        Call& done = *calls_[i];
+        done.fn = nullptr;  // what the call held goes now, not when the slot is next used
+        done.ownerLife.reset();
+        spare_.push_back(std::move(calls_[i]));
+      }
     }
     calls_.resize(out);
   }

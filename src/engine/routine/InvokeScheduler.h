@@ -15,13 +15,20 @@ class Component;
 
 class InvokeScheduler {
  public:
+  InvokeScheduler() {
+    calls_.reserve(64);
+    spare_.reserve(64);
+  }
   // rateSeconds < 0: once.
   void Add(Component* owner, std::string name, float delaySeconds, float rateSeconds, std::function<void()> fn);
   void Cancel(const Component* owner, std::string_view name);
   void CancelAll(const Component* owner);
   [[nodiscard]] bool IsInvoking(const Component* owner, std::string_view name) const;
   void Step();
-  void Clear() { calls_.clear(); }
+  void Clear() {
+    calls_.clear();
+    spare_.clear();
+  }
 
  private:
   struct Call {
@@ -35,6 +42,8 @@ class InvokeScheduler {
     bool cancelled = false;
   };
   std::vector<std::unique_ptr<Call>> calls_;
+  // Finished calls kept for the next Add, so steady play (a call per note hit) allocates nothing.
+  std::vector<std::unique_ptr<Call>> spare_;
   int depth_ = 0;
 };
 

@@ -58,11 +58,11 @@ Tween& Tween::SetLink(const Object& object) {
   }
   return *this;
 }
-Tween& Tween::OnComplete(std::function<void()> fn) {
+Tween& Tween::OnComplete(TweenCallback fn) {
   if (auto* t = Get()) t->onComplete = std::move(fn);
   return *this;
 }
-Tween& Tween::OnUpdate(std::function<void()> fn) {
+Tween& Tween::OnUpdate(TweenCallback fn) {
   if (auto* t = Get()) t->onUpdate = std::move(fn);
   return *this;
 }
@@ -99,7 +99,7 @@ void TweenManager::Finish(TweenState& t, bool runCompletion) {
   t.alive = false;
   t.needsFree = true;
   if (runCompletion && t.onComplete) {
-    std::function<void()> fn = std::move(t.onComplete);
+    TweenCallback fn = std::move(t.onComplete);
     fn();
   }
   if (depth_ == 0) {
@@ -119,10 +119,10 @@ void TweenManager::KillOne(TweenState& t, bool complete) {
   if (complete) {
     if (!t.started) {
       t.started = true;
-      if (t.body.begin) t.body.begin();
+      if (t.body) t.body(true, 0);
     }
     bool yoyoEnd = t.loopType == LoopType::Yoyo && t.loops > 0 && t.loops % 2 == 0;
-    if (t.body.apply) t.body.apply(yoyoEnd ? 0.0f : 1.0f);
+    if (t.body) t.body(false, yoyoEnd ? 0.0f : 1.0f);
   }
   Finish(t, complete);
 }
@@ -136,7 +136,7 @@ void TweenManager::Advance(TweenState& t, float dt) {
   }
   if (!t.started) {
     t.started = true;
-    if (t.body.begin) t.body.begin();
+    if (t.body) t.body(true, 0);
     if (!t.alive) return;
   }
   t.elapsed += dt;
@@ -145,7 +145,7 @@ void TweenManager::Advance(TweenState& t, float dt) {
     bool loopEnded = t.elapsed + 1e-6f >= t.duration;
     float p = loopEnded ? 1.0f : t.elapsed / t.duration;
     float eased = Evaluate(t.ease, p, t.overshoot);
-    if (t.body.apply) t.body.apply(reversed ? 1 - eased : eased);
+    if (t.body) t.body(false, reversed ? 1 - eased : eased);
     if (!t.alive) return;
     if (t.onUpdate) t.onUpdate();
     if (!t.alive || !loopEnded) return;
@@ -211,61 +211,11 @@ size_t TweenManager::activeCount() const {
 
 // ---- value tweens ----
 
-namespace {
-
-template <class V>
-Tween MakeValueTween(std::function<V()> getter, std::function<void(V)> setter, V end, float seconds) {
-  struct State {
-    std::function<V()> get;
-    std::function<void(V)> set;
-    V start{}, end{};
-  };
-  auto s = std::make_shared<State>(State{std::move(getter), std::move(setter), V{}, end});
-  TweenBody body;
-  body.begin = [s] { s->start = s->get(); };
-  body.apply = [s](float e) { s->set(e == 1.0f ? s->end : Lerp(s->start, s->end, e)); };
-  return Manager().Create(seconds, std::move(body));
-}
-
-}  // namespace
-
-Tween To(std::function<float()> g, std::function<void(float)> s, float end, float seconds) {
-  return MakeValueTween<float>(std::move(g), std::move(s), end, seconds);
-}
-Tween To(std::function<Vec2()> g, std::function<void(Vec2)> s, Vec2 end, float seconds) {
-  return MakeValueTween<Vec2>(std::move(g), std::move(s), end, seconds);
-}
-Tween To(std::function<Vec3()> g, std::function<void(Vec3)> s, Vec3 end, float seconds) {
-  return MakeValueTween<Vec3>(std::move(g), std::move(s), end, seconds);
-}
-Tween To(std::function<Color()> g, std::function<void(Color)> s, Color end, float seconds) {
-  return MakeValueTween<Color>(std::move(g), std::move(s), end, seconds);
-}
-
-Tween Punch(std::function<Vec3()> getter, std::function<void(Vec3)> setter, Vec3 punch, float seconds, int vibrato,
-            float elasticity) {
-  struct State {
-    std::function<Vec3()> get;
-    std::function<void(Vec3)> set;
-    Vec3 start{};
-  };
-  auto s = std::make_shared<State>(State{std::move(getter), std::move(setter), {}});
-  const float swings = float(std::max(vibrato, 1));
-  TweenBody body;
-  body.begin = [s] { s->start = s->get(); };
-  body.apply = [s, punch, swings, elasticity](float p) {
-    if (p >= 1) {
-      s->set(s->start);
-      return;
-    }
-    float wave = std::sin(p * swings * kPi);
-    if (wave < 0) wave *= elasticity;
-    s->set(s->start + punch * (wave * (1 - p)));
-  };
+Tween detail::PunchTween(TweenBody body, float seconds) {
   return Manager().Create(seconds, std::move(body)).SetEase(Ease::Linear);
 }
 
-Tween DelayedCall(float seconds, std::function<void()> fn) {
+Tween DelayedCall(float seconds, TweenCallback fn) {
   return Manager().Create(0, TweenBody{}).SetDelay(seconds).OnComplete(std::move(fn));
 }
 

@@ -6,6 +6,7 @@
 // A tween reads its start value when its delay has passed. It runs on game time unless told otherwise;
 // new tweens take the global default time mode at creation.
 
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -14,6 +15,7 @@
 #include "engine/object/Handle.h"
 #include "engine/object/Math.h"
 #include "engine/tween/Ease.h"
+#include "engine/tween/InlineFunction.h"
 
 namespace engine {
 class Object;
@@ -34,6 +36,12 @@ enum class LoopType { Restart, Yoyo };
 class TweenManager;
 struct TweenState;
 
+// A tween's callables live inside its pooled state (no heap memory per tween; see InlineFunction).
+using TweenCallback = InlineFunction<void(), 64>;
+// Every value kind goes through one function: called with begin = true when the tween starts (it reads the start
+// value), then with begin = false and the eased progress to write the value.
+using TweenBody = InlineFunction<void(bool begin, float eased), 160>;
+
 // A reference to a tween; stays safe to use (as a no-op) after the tween ended or was killed.
 class Tween {
  public:
@@ -49,8 +57,8 @@ class Tween {
   Tween& SetTarget(const void* target);
   // The tween dies silently once `object` is destroyed (setters may point into it).
   Tween& SetLink(const Object& object);
-  Tween& OnComplete(std::function<void()> fn);
-  Tween& OnUpdate(std::function<void()> fn);
+  Tween& OnComplete(TweenCallback fn);
+  Tween& OnUpdate(TweenCallback fn);
 
   [[nodiscard]] bool IsActive() const;
   // complete: jump to the end value and run the completion callback.
@@ -64,15 +72,13 @@ class Tween {
   uint32_t slot_ = 0, gen_ = 0;
 };
 
-// Every value kind goes through this: `apply(eased)` writes the value for eased progress; `begin` reads the start.
-struct TweenBody {
-  std::function<void()> begin;
-  std::function<void(float eased)> apply;
-};
-
+// Tween states are pooled: a finished or killed tween's state (and the memory of its callables) is handed to the
+// next tween made, never while its tween still runs; a reference to the old tween then reports it gone.
 class TweenManager {
  public:
   Tween Create(float durationSeconds, TweenBody body);
+  // States ever made (live or waiting in the pool).
+  [[nodiscard]] size_t pooledCount() const { return slots_.size(); }
   // Advances every live tween by this frame's game or real time.
   void Step(float gameDelta, float realDelta);
   int KillTarget(const void* target, bool complete);
@@ -106,23 +112,65 @@ struct TweenState {
     bool linked = false;
     std::weak_ptr<LifeToken> link;
     TweenBody body;
-    std::function<void()> onComplete, onUpdate;
+    TweenCallback onComplete, onUpdate;
     bool needsFree = false;
 };
 
 // The current engine's tween manager.
 TweenManager& Manager();
 
-Tween To(std::function<float()> getter, std::function<void(float)> setter, float end, float seconds);
-Tween To(std::function<Vec2()> getter, std::function<void(Vec2)> setter, Vec2 end, float seconds);
+namespace detail {
+template <class V, class G, class S>
+Tween ValueTween(G getter, S setter, V end, float seconds) {
+  TweenBody body = [get = std::move(getter), set = std::move(setter), start = V{}, end](bool begin, float e) mutable {
+    if (begin) start = get();
+    else set(e == 1.0f ? end : Lerp(start, end, e));
+  };
+  return Manager().Create(seconds, std::move(body));
+}
+Tween PunchTween(TweenBody body, float seconds);
+}  // namespace detail
+
+// `getter` reads the value (once, when the tween starts) and `setter` writes it; any callables.
+template <class G, class S>
+Tween To(G getter, S setter, float end, float seconds) {
+  return detail::ValueTween<float>(std::move(getter), std::move(setter), end, seconds);
+}
+template <class G, class S>
+Tween To(G getter, S setter, Vec2 end, float seconds) {
+  return detail::ValueTween<Vec2>(std::move(getter), std::move(setter), end, seconds);
+}
 // Vec3 tweens interpolate each axis linearly: an Euler-angle tween travels the whole angle (720° is two turns).
-Tween To(std::function<Vec3()> getter, std::function<void(Vec3)> setter, Vec3 end, float seconds);
-Tween To(std::function<Color()> getter, std::function<void(Color)> setter, Color end, float seconds);
+template <class G, class S>
+Tween To(G getter, S setter, Vec3 end, float seconds) {
+  return detail::ValueTween<Vec3>(std::move(getter), std::move(setter), end, seconds);
+}
+template <class G, class S>
+Tween To(G getter, S setter, Color end, float seconds) {
+  return detail::ValueTween<Color>(std::move(getter), std::move(setter), end, seconds);
+}
 // Shakes around the start value and comes back to it: `vibrato` swings, the backward ones scaled by `elasticity`.
-Tween Punch(std::function<Vec3()> getter, std::function<void(Vec3)> setter, Vec3 punch, float seconds,
-            int vibrato = 10, float elasticity = 1);
+template <class G, class S>
+Tween Punch(G getter, S setter, Vec3 punch, float seconds, int vibrato = 10, float elasticity = 1) {
+  const float swings = float(vibrato > 1 ? vibrato : 1);
+  TweenBody body = [get = std::move(getter), set = std::move(setter), start = Vec3{}, punch, swings, elasticity](
+                       bool begin, float p) mutable {
+    if (begin) {
+      start = get();
+      return;
+    }
+    if (p >= 1) {
+      set(start);
+      return;
+    }
+    float wave = std::sin(p * swings * kPi);
+    if (wave < 0) wave *= elasticity;
+    set(start + punch * (wave * (1 - p)));
+  };
+  return detail::PunchTween(std::move(body), seconds);
+}
 // Runs `fn` after `seconds` (a tween with no value).
-Tween DelayedCall(float seconds, std::function<void()> fn);
+Tween DelayedCall(float seconds, TweenCallback fn);
 
 // Transform shortcuts (linked to the object and keyed by its transform).
 Tween MoveLocal(Object& object, Vec3 end, float seconds);

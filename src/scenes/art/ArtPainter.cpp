@@ -30,6 +30,7 @@ void ArtPainter::Begin(int width, int height, float scale) {
   pixelHeight_ = std::max(1, int(std::lround(height * scale)));
   local_ = {scale, 0, 0, -scale, 0, float(pixelHeight_)};
   // Only the picture's corner of the page is cleared and read back: the page is as big as the largest picture.
+  painter_->Flush();
   SDL_Renderer* r = painter_->sdl();
   SDL_Rect region{0, 0, pixelWidth_, pixelHeight_};
   SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);

@@ -1,0 +1,15 @@
+# The frame cost in a real window (bench/frame/): the game run from src/app/ in process with its window open on
+# an X display, timing each frame's main-thread CPU and counting what it sends to SDL. A plain program: it
+# needs a display, so it is run by hand (see bench/README.md), never by ctest.
+if(LANEBEAT_BENCH)
+  file(GLOB frame_bench_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/bench/frame/*.cpp)
+  add_executable(lanebeat_bench_frame ${frame_bench_sources}
+    ${CMAKE_SOURCE_DIR}/src/app/GameRun.cpp ${CMAKE_SOURCE_DIR}/src/app/RenderSetup.cpp
+    ${CMAKE_SOURCE_DIR}/src/app/ScriptRunner.cpp ${CMAKE_SOURCE_DIR}/src/app/SceneDump.cpp)
+  target_link_libraries(lanebeat_bench_frame PRIVATE ${LANEBEAT_GAME_LINK} lanebeat_warnings)
+  add_dependencies(lanebeat_bench_frame lanebeat_content)
+endif()
+
+# Screenshots compared pixel by pixel, within a tolerance (before/after pictures of a drawing change).
+add_executable(lanebeat_shotdiff tools/shotdiff/main.cpp)
+target_link_libraries(lanebeat_shotdiff PRIVATE PkgConfig::SDL2 lanebeat_warnings)
