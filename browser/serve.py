@@ -12,8 +12,9 @@ class Handler(http.server.SimpleHTTPRequestHandler):
                       ".wasm": "application/wasm", ".js": "text/javascript", ".data": "application/octet-stream"}
 
     def end_headers(self):
-        self.send_header("Cross-Origin-Opener-Policy", "same-origin")
-        self.send_header("Cross-Origin-Embedder-Policy", "require-corp")
+        if not self.server.plain:
+            self.send_header("Cross-Origin-Opener-Policy", "same-origin")
+            self.send_header("Cross-Origin-Embedder-Policy", "require-corp")
         self.send_header("Cache-Control", "no-store")
         super().end_headers()
 
@@ -28,10 +29,13 @@ def main():
     parser.add_argument("folder")
     parser.add_argument("--port", type=int, default=8021, help="0 picks a free port")
     parser.add_argument("--quiet", action="store_true")
+    parser.add_argument("--plain", action="store_true",
+                        help="without the isolation headers, as a host that cannot send them (the page's service worker adds them)")
     args = parser.parse_args()
     handler = functools.partial(Handler, directory=args.folder)
     server = http.server.ThreadingHTTPServer(("127.0.0.1", args.port), handler)
     server.quiet = args.quiet
+    server.plain = args.plain
     print(f"http://127.0.0.1:{server.server_address[1]}/", flush=True)
     try:
         server.serve_forever()

@@ -66,12 +66,24 @@ async function main() {
     await page.close();
 
     // Frame time during a HARD song: the quick start straight into it, with autoplay, as the page's query says.
+    // Besides the browser's frame timestamps, every animation-frame callback is timed: that is the game's own
+    // cost of a frame (JavaScript and wasm on the page's thread), which the 60 Hz pacing hides.
     const song = await phonePage(browser);
+    await song.addInitScript(() => {
+      window.lanebeatFrameCosts = [];
+      const raf = window.requestAnimationFrame.bind(window);
+      window.requestAnimationFrame = (callback) => raf((t) => {
+        const s = performance.now();
+        callback(t);
+        window.lanebeatFrameCosts.push([s, performance.now() - s]);
+      });
+    });
     await song.goto(`${url}?mode=free&song=${hardSong.song}&diff=${hardSong.diff}&autoplay=1`);
     const start = song.locator('#start');
     const box = await (await start.elementHandle()).boundingBox();
     await song.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
     await waitForObject(song, 'PlayScreen/txtScore', 60);
+    const songShown = await song.evaluate(() => performance.now());
     await song.waitForTimeout(4000);  // past the countdown: notes on the field
     const frames = await song.evaluate((seconds) => new Promise((resolve) => {
       const stamps = [];
@@ -83,6 +95,9 @@ async function main() {
       requestAnimationFrame(step);
     }), frameSeconds);
     const playing = await dump(song);
+    const costs = await song.evaluate(() => window.lanebeatFrameCosts);
+    const countdown = costs.filter(([t]) => t >= songShown - 1000 && t < songShown + 4000).map(([, c]) => c);
+    const steady = costs.filter(([t]) => t >= frames[0]).map(([, c]) => c).sort((a, b) => a - b);
     const deltas = frames.slice(1).map((t, i) => t - frames[i]).sort((a, b) => a - b);
     const mean = deltas.reduce((a, b) => a + b, 0) / deltas.length;
     const over = deltas.filter((d) => d > 1000 / 60 * 1.5).length;
@@ -96,6 +111,10 @@ async function main() {
     console.log(`frame time, song ${hardSong.song} HARD with autoplay, ${frameSeconds} s (${deltas.length} frames):`);
     console.log(`  mean ${mean.toFixed(2)} ms, median ${percentile(deltas, 0.5).toFixed(2)}, p95 ${percentile(deltas, 0.95).toFixed(2)},` +
       ` p99 ${percentile(deltas, 0.99).toFixed(2)}, max ${deltas[deltas.length - 1].toFixed(2)}; ${over} frames over 25 ms`);
+    console.log(`  the game's own work per frame: mean ${(steady.reduce((a, b) => a + b, 0) / steady.length).toFixed(2)} ms,` +
+      ` p95 ${percentile(steady, 0.95).toFixed(2)}, p99 ${percentile(steady, 0.99).toFixed(2)}, max ${steady[steady.length - 1].toFixed(2)}`);
+    const longest = countdown.sort((a, b) => b - a).slice(0, 3).map((c) => c.toFixed(1)).join(', ');
+    console.log(`  from 1 s before the play screen to the end of the countdown (${countdown.length} frames): longest ${longest} ms`);
     const score = playing && playing.objects.find((o) => o.path.endsWith('PlayScreen/txtScore') || o.name === 'txtScore');
     console.log(`  (the song was playing: score ${score ? score.text : '?'})`);
     console.log('download:');

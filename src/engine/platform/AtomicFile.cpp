@@ -54,9 +54,13 @@ bool WriteFileAtomically(const std::string& path, const std::string& contents, s
     // link + rename: the backup is replaced in one step and `path` itself never goes missing.
     const std::string backupTmp = backupPath + ".tmp";
     ::unlink(backupTmp.c_str());
-    if (::link(path.c_str(), backupTmp.c_str()) == 0) {
-      if (::rename(backupTmp.c_str(), backupPath.c_str()) != 0) ::unlink(backupTmp.c_str());
+    bool staged = ::link(path.c_str(), backupTmp.c_str()) == 0;
+    if (!staged && errno != ENOENT) {
+      // A file system without hard links (the browser build's) gets a copy instead.
+      std::error_code ec;
+      staged = std::filesystem::copy_file(path, backupTmp, ec) && !ec;
     }
+    if (staged && ::rename(backupTmp.c_str(), backupPath.c_str()) != 0) ::unlink(backupTmp.c_str());
   }
   if (::rename(tmp.c_str(), path.c_str()) != 0) {
     error = ErrnoText("cannot rename " + tmp + " to", path);
