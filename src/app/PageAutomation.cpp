@@ -11,7 +11,9 @@
 
 #include "app/SceneDump.h"
 #include "app/ScriptRunner.h"
+#include "engine/canvas/Button.h"
 #include "engine/canvas/CanvasSpace.h"
+#include "engine/canvas/EventSystem.h"
 #include "engine/canvas/RectTransform.h"
 #include "engine/object/Object.h"
 
@@ -49,6 +51,19 @@ EMSCRIPTEN_KEEPALIVE const char* lanebeat_locate(const char* path) {
     reply["y"] = screen.y;
   }
   Reply() = reply.dump();
+  return Reply().c_str();
+}
+
+// The four lane buttons, "1" for each one held down now (by a finger, a key or autoplay), "-" where the play
+// field has no button, e.g. "1001".
+EMSCRIPTEN_KEEPALIVE const char* lanebeat_lanes_pressed() {
+  std::string lanes;
+  engine::EventSystem* events = engine::EventSystem::Current();
+  for (int lane = 0; lane < 4; ++lane) {
+    engine::Button* b = events ? events->laneButton(lane) : nullptr;
+    lanes += !b ? '-' : b->isPressed() ? '1' : '0';
+  }
+  Reply() = lanes;
   return Reply().c_str();
 }
 

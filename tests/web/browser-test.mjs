@@ -1,7 +1,9 @@
 // The browser build in a real browser: Debian's chromium, headless, driven over its DevTools protocol by
 // playwright-core (no browser of its own). Serves build/web with browser/serve.py, opens the page as a phone would
 // (touch, portrait), taps "Tap to start", taps through to free play, plays the tutorial with the page's
-// ?autoplay=1, reaches the win screen, reloads and finds the gold and the best score kept.
+// ?autoplay=1, reaches the win screen, reloads and finds the gold, the best score and the backup record kept;
+// then holds two lanes with two fingers at once, and opens the page from a host that sends no isolation
+// headers (the service worker adds them).
 //
 //   node tests/web/browser-test.mjs SITE_DIR OUT_DIR
 //
@@ -117,14 +119,26 @@ export async function waitForObject(page, query, seconds = 20) {
 }
 
 // Taps the centre of the object at `query` with a real touch (touchstart/touchend on the canvas).
-export async function tapObject(page, query) {
-  await waitForObject(page, query);
-  const at = await page.evaluate((q) => {
+export async function locate(page, query) {
+  return page.evaluate((q) => {
     const r = JSON.parse(Module.ccall('lanebeat_locate', 'string', ['string'], [q]));
     if (r.error) return r;
     const c = Module.canvas.getBoundingClientRect();
     return { x: c.left + r.x * c.width / Module.canvas.width, y: c.top + r.y * c.height / Module.canvas.height };
   }, query);
+}
+
+// Taps the centre of the object at `query` with a real touch (touchstart/touchend on the canvas), once it has
+// stopped moving (panels slide in).
+export async function tapObject(page, query) {
+  await waitForObject(page, query);
+  let at = await locate(page, query);
+  for (let i = 0; i < 50 && !at.error; i++) {
+    await page.waitForTimeout(100);
+    const next = await locate(page, query);
+    if (next.error || (Math.abs(next.x - at.x) < 0.5 && Math.abs(next.y - at.y) < 0.5)) break;
+    at = next;
+  }
   if (at.error) fail(at.error);
   await page.touchscreen.tap(at.x, at.y);
 }
@@ -229,6 +243,25 @@ async function main() {
     });
     check(!backup.error && typeof backup.Gold === 'number',
       `the previous good copy is kept beside the record, as on the desktop (${backup.error || 'gold ' + backup.Gold})`);
+
+    // Several fingers at once: the tutorial again, without autoplay, two fingers down on the outer lanes.
+    await page.goto(url);
+    await tapToStart(page);
+    await tapObject(page, 'MainScreen/OnClickFreePlay');
+    await tapObject(page, 'Row0/btnPlay');
+    await waitForObject(page, 'LaneCanvas/OnTouchDown3', 20);
+    await page.waitForTimeout(500);
+    const lanes = [await locate(page, 'LaneCanvas/OnTouchDown0'), await locate(page, 'LaneCanvas/OnTouchDown3')];
+    const cdp = await page.context().newCDPSession(page);
+    const points = lanes.map((p, i) => ({ x: p.x, y: p.y, id: i + 1, radiusX: 8, radiusY: 8, force: 1 }));
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: points });
+    await page.waitForTimeout(300);
+    const held = await page.evaluate(() => Module.ccall('lanebeat_lanes_pressed', 'string', [], []));
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    await page.waitForTimeout(300);
+    const released = await page.evaluate(() => Module.ccall('lanebeat_lanes_pressed', 'string', [], []));
+    check(held === '1001' && released === '0000',
+      `two fingers hold the outer lanes together, and let go (${held}, then ${released})`);
 
     // A host that sends no isolation headers: the page's service worker adds them, after one reload.
     const plain = await startServer(site, ['--plain']);
