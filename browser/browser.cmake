@@ -69,7 +69,10 @@ set(web_dir ${CMAKE_SOURCE_DIR}/browser)
 set(LANEBEAT_WEB_SITE "${CMAKE_BINARY_DIR}/site" CACHE PATH "Where the page and the program go")
 set_target_properties(lanebeat PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${LANEBEAT_WEB_SITE})
 target_link_options(lanebeat PRIVATE
-  -pthread -fexceptions -mtail-call --profiling-funcs
+  -pthread -fexceptions -mtail-call
+  # Function names in the wasm: a crash in a player's browser names where it happened (0.11 MB of the
+  # 1.55 MB gzipped).
+  --profiling-funcs
   # Workers made before main runs: a thread the game starts and joins at once must not wait for one to load.
   -sPTHREAD_POOL_SIZE=8
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=134217728
