@@ -17,6 +17,7 @@ set(web_content_dir /content)
 set(web_font_dir /usr/share/fonts/truetype/dejavu)
 
 # Threads become web workers; every object of the program and its libraries is built with shared memory.
+# Tail calls: clang 14 lowers a coroutine's hand-over to the next one (await_suspend returning a handle) as one.
 set(web_compile_options -pthread -fexceptions -mtail-call -Wno-deprecated-experimental-coroutine)
 add_library(lanebeat_web_flags INTERFACE)
 target_compile_options(lanebeat_web_flags INTERFACE ${web_compile_options})

@@ -23,7 +23,11 @@
   // waits until the program is back in the browser, so it sees the finished files, not the steps.
   var scheduled = false;
   var failures = 0;
+  // While the folder is being filled from IndexedDB its files are written too: those are no saves, and a
+  // write-back then would delete from IndexedDB whatever has not been read yet.
+  var filling = true;
   function writeBack() {
+    if (filling) return;
     if (syncing) { pending = true; return; }
     if (scheduled) return;
     scheduled = true;
@@ -57,6 +61,7 @@
     addRunDependency('lanebeat-data');
     FS.syncfs(true, function (err) {
       if (err) console.error('lanebeat: could not read the data folder from IndexedDB: ' + err);
+      filling = false;
       removeRunDependency('lanebeat-data');
     });
 
