@@ -2,8 +2,8 @@
 // playwright-core (no browser of its own). Serves build/web with browser/serve.py, opens the page as a phone would
 // (touch, portrait), taps "Tap to start", taps through to free play, plays the tutorial with the page's
 // ?autoplay=1, reaches the win screen, reloads and finds the gold, the best score and the backup record kept;
-// then holds two lanes with two fingers at once, and opens the page from a host that sends no isolation
-// headers (the service worker adds them).
+// then holds two lanes with two fingers at once and two with keys, pauses with Escape, and opens the page from
+// a host that sends no isolation headers (the service worker adds them), where a mouse click opens free play.
 //
 //   node tests/web/browser-test.mjs SITE_DIR OUT_DIR
 //
@@ -262,6 +262,17 @@ async function main() {
     const released = await page.evaluate(() => Module.ccall('lanebeat_lanes_pressed', 'string', [], []));
     check(held === '1001' && released === '0000',
       `two fingers hold the outer lanes together, and let go (${held}, then ${released})`);
+    // The keyboard, as on a desktop: lane keys hold lanes, Escape pauses.
+    await page.keyboard.down('d');
+    await page.keyboard.down('k');
+    await page.waitForTimeout(300);
+    const keys = await page.evaluate(() => Module.ccall('lanebeat_lanes_pressed', 'string', [], []));
+    await page.keyboard.up('d');
+    await page.keyboard.up('k');
+    check(keys === '1001', `the lane keys D and K hold the outer lanes (${keys})`);
+    await page.keyboard.press('Escape');
+    await waitForObject(page, 'PopupPause', 10);
+    check(true, 'Escape pauses the song');
 
     // A host that sends no isolation headers: the page's service worker adds them, after one reload.
     const plain = await startServer(site, ['--plain']);
@@ -272,6 +283,15 @@ async function main() {
         findIn(t, 'MainScreen/OnClickFreePlay'), 30);
       check(await other.evaluate(() => window.crossOriginIsolated && !!navigator.serviceWorker.controller),
         'a host without the isolation headers gets them from the service worker');
+      // The mouse, as on a desktop: a click lifts "Tap to start" and presses a button.
+      const box = await other.locator('#start').boundingBox();
+      await other.mouse.click(box.x + box.width / 2, box.y + box.height / 2);
+      await other.locator('#start').waitFor({ state: 'hidden', timeout: 5000 });
+      await waitForObject(other, 'MainScreen/OnClickFreePlay');
+      const at = await locate(other, 'MainScreen/OnClickFreePlay');
+      await other.mouse.click(at.x, at.y);
+      await waitForObject(other, 'Row0/txtName', 10);
+      check(true, 'a mouse click opens free play');
     } finally {
       plain.server.kill();
     }
