@@ -19,6 +19,8 @@
 #include "engine/canvas/EventSystem.h"
 #include "engine/input/Input.h"
 #include "engine/object/Engine.h"
+#include "engine/platform/Device.h"
+#include "engine/platform/FrameLoop.h"
 #include "engine/platform/Haptics.h"
 #include "engine/render/Renderer.h"
 #include "gameplay/Autoplay.h"
@@ -257,7 +259,7 @@ int RunGame(const std::vector<std::string>& args) {
   engine::RealTrustedClock clock;
   engine::FilePreferenceStore store(dataDir);
   engine::DesktopLocalNotifications notifications(dataDir, clock);
-  engine::DesktopReachability reachability(options.offline);
+  engine::DeviceReachability reachability(options.offline);
   engine::platform::ScopedServices services(&store, &clock, &notifications, &reachability);
   engine::FileAnalytics analytics(dataDir, clock);
   analytics.finishCheckBeforeReturning = options.headless;
@@ -294,7 +296,7 @@ int RunGame(const std::vector<std::string>& args) {
   engine::EventSystem events(engine::Input::Current());
   std::unique_ptr<engine::AudioDevice> audioDevice = engine::MakeAudioDevice(!windowed);
   engine.AddSystem(audioDevice.get());
-  engine::SdlHaptics haptics;
+  engine::DeviceHaptics haptics;
   engine::platform::SetHaptics(&haptics);
   engine.AddSystem(&haptics);
 
@@ -321,28 +323,34 @@ int RunGame(const std::vector<std::string>& args) {
   using Clock = std::chrono::steady_clock;
   const auto startReal = Clock::now();
   auto last = startReal;
-  for (int64_t frame = 0; exitCode == 0 && (frameLimit < 0 || frame < frameLimit); ++frame) {
+  int64_t frame = 0;
+  // One frame; false ends the run.
+  auto runFrame = [&]() -> bool {
+    if (exitCode != 0 || (frameLimit >= 0 && frame >= frameLimit)) return false;
+    ++frame;
     float dt = options.fixedDt;
     if (!fixedStep) {
       const auto now = Clock::now();
       dt = std::chrono::duration<float>(now - last).count();
       last = now;
-      if (options.seconds >= 0 && std::chrono::duration<double>(now - startReal).count() >= options.seconds) break;
+      if (options.seconds >= 0 && std::chrono::duration<double>(now - startReal).count() >= options.seconds) {
+        return false;
+      }
     }
     if (!options.script.empty()) {
       script.Step();
       if (script.failed()) {
         engine::log::Error("lanebeat: " + script.message());
         exitCode = 1;
-        break;
+        return false;
       }
-      if (script.finished()) break;
+      if (script.finished()) return false;
     }
     engine.RunFrame(dt);
-    if (GameRunSeams::afterFrame && !GameRunSeams::afterFrame(engine)) break;
-    if (engine.quitRequested()) break;
-    if (g_stopSignal != 0) break;
-  }
+    if (GameRunSeams::afterFrame && !GameRunSeams::afterFrame(engine)) return false;
+    return !engine.quitRequested() && g_stopSignal == 0;
+  };
+  engine::platform::RunFrames(runFrame);
   if (g_stopSignal != 0) {
     engine::log::Info(std::string("lanebeat: stopped by signal ") + (g_stopSignal == SIGINT ? "SIGINT" : "SIGTERM"));
     // What shells report for a program a signal ended; the run itself ended as a normal one does.

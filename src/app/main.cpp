@@ -6,6 +6,7 @@
 
 #include "app/Command.h"
 #include "app/GameRun.h"
+#include "engine/platform/WebSupport.h"
 
 namespace app {
 
@@ -17,7 +18,8 @@ std::vector<Command>& Commands() {
 }  // namespace app
 
 int main(int argc, char** argv) {
-  std::vector<std::string> args(argv + 1, argv + argc);
+  const std::vector<std::string> args =
+      engine::platform::ProgramArguments(std::vector<std::string>(argv + 1, argv + argc));
   if (!args.empty() && !args[0].empty() && args[0][0] != '-') {
     for (const app::Command& c : app::Commands()) {
       if (c.name == args[0]) return c.run(std::vector<std::string>(args.begin() + 1, args.end()));

@@ -97,7 +97,8 @@ void ScrollList::Recycle(LiveRow& live) {
 
 void ScrollList::Refresh() {
   if (Object* c = content_.get()) c->transform.localPosition.y = scroll_;
-  if (!dataSource) return;
+  // Before the first ReloadData there are no row offsets to search (not even the leading 0).
+  if (!dataSource || offsets_.empty()) return;
   const float top = scroll_, bottom = scroll_ + viewportHeight();
   const int n = rowCount();
   // Rows whose span meets [top, bottom): the first one ending below the top to the last one starting above the bottom.

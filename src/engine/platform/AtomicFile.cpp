@@ -61,6 +61,39 @@ bool WriteAll(int fd, const std::string& contents) {
   return true;
 }
 
+// A file system without hard links (the browser's) gets a copy of `path` at the new name `tmp` instead.
+bool CopyToNew(const std::string& path, const std::string& tmp, std::string& error) {
+  const int in = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (in < 0) {
+    error = ErrnoText("cannot keep the previous copy of", path);
+    return false;
+  }
+  std::string contents;
+  char buffer[16384];
+  for (ssize_t n; (n = ::read(in, buffer, sizeof buffer)) != 0;) {
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      error = ErrnoText("cannot read", path);
+      ::close(in);
+      return false;
+    }
+    contents.append(buffer, size_t(n));
+  }
+  ::close(in);
+  const int out = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+  if (out < 0) {
+    error = ErrnoText("cannot create", tmp);
+    return false;
+  }
+  const bool written = WriteAll(out, contents) && ::fsync(out) == 0;
+  if (::close(out) != 0 || !written) {
+    error = ErrnoText("cannot write", tmp);
+    ::unlink(tmp.c_str());
+    return false;
+  }
+  return true;
+}
+
 // Replaces `backupPath` by a second name of `path`'s current file, in one step. Nothing to do without one.
 bool LinkBackup(const std::string& path, const std::string& backupPath, std::string& error) {
   for (int attempt = 0; attempt < 100; ++attempt) {
@@ -68,8 +101,7 @@ bool LinkBackup(const std::string& path, const std::string& backupPath, std::str
     if (::link(path.c_str(), tmp.c_str()) != 0) {
       if (errno == EEXIST) continue;
       if (errno == ENOENT) return true;
-      error = ErrnoText("cannot keep the previous copy of", path);
-      return false;
+      if (!CopyToNew(path, tmp, error)) return false;
     }
     if (::rename(tmp.c_str(), backupPath.c_str()) != 0) {
       error = ErrnoText("cannot replace", backupPath);

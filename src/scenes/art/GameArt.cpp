@@ -1006,8 +1006,10 @@ int BuildGameArt(Renderer& renderer, const std::string& artDir, const std::strin
     const std::pair<const char*, Color> buttons[5] = {{"button_green", kLime}, {"button_blue", kCyan},
                                                       {"button_red", kRed},     {"button_yellow", kGold},
                                                       {"button_grey", Color::Hex(0x8c86a8)}};
-    for (const auto& [name, color] : buttons) {
-      add(name, 160, 110, button, [=](ArtPainter& p) {
+    for (const auto& entry : buttons) {
+      // A plain copy: clang before 16 cannot capture a structured binding.
+      const Color color = entry.second;
+      add(entry.first, 160, 110, button, [=](ArtPainter& p) {
         DrawButton(p, color);
       });
     }
