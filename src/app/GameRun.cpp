@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -209,8 +210,9 @@ int RunGame(const std::vector<std::string>& args) {
   auto last = startReal;
   for (int64_t frame = 0; frameLimit < 0 || frame < frameLimit; ++frame) {
     float dt = options.fixedDt;
+    const auto frameStart = Clock::now();
     if (!fixedStep) {
-      const auto now = Clock::now();
+      const auto now = frameStart;
       dt = std::chrono::duration<float>(now - last).count();
       last = now;
       if (options.seconds >= 0 && std::chrono::duration<double>(now - startReal).count() >= options.seconds) break;
@@ -225,6 +227,11 @@ int RunGame(const std::vector<std::string>& args) {
       if (script.finished()) break;
     }
     engine.RunFrame(dt);
+    if (!fixedStep) {
+      // The frame's picture is on the screen now: how long after the frame's clock read, smoothed.
+      const float shown = std::chrono::duration<float>(Clock::now() - frameStart).count();
+      engine::Time::displayLeadSeconds += (std::clamp(shown, 0.0f, 0.1f) - engine::Time::displayLeadSeconds) * 0.1f;
+    }
     if (GameRunSeams::afterFrame && !GameRunSeams::afterFrame(engine)) break;
     if (engine.quitRequested()) break;
   }

@@ -87,12 +87,14 @@ void ObjectMove::Despawn() { SimplePool::Despawn(&object()); }
 void ObjectMove::Update() {
   if (!Context::isPlaying) return;
   const double now = ChartNow();
+  // The rules read where the note is on the chart clock; it is drawn where it will be when this frame is on
+  // the screen (a windowed run's display lead; 0 headless).
+  const float posY = (isBonusScore || active) ? PositionAt(now) : PositionY();
   if (isBonusScore || active) {
     engine::Vec3 p = tf->position();
-    p.y = PositionAt(now);
+    p.y = PositionAt(now + double(engine::Time::displayLeadSeconds));
     tf->SetPosition(p);
   }
-  const float posY = PositionY();
   if (posY < kTargetY && active) {
     if (!ishit) {
       active = false;
