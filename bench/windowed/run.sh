@@ -5,7 +5,8 @@
 #   bench/windowed/run.sh BUILD_DIR OUT_DIR [LOAD_PROCESSES] [DISPLAY_NUMBER]
 #
 # BUILD_DIR holds a built `lanebeat` (with src/app/FrameLog.cpp in it); LOAD_PROCESSES busy loops run beside
-# the game for the "under CPU load" figures (0 by default). Writes OUT_DIR/report.txt.
+# the game for the "under CPU load" figures (0 by default). With AUTOPLAY=1 the game plays itself and no keys
+# are sent (notes against sound only). Writes OUT_DIR/report.txt.
 set -euo pipefail
 build=$(cd "$1" && pwd)
 out=$2
@@ -32,10 +33,10 @@ for ((i = 0; i < load; i++)); do
   pids+=($!)
 done
 
-# The song and the five seconds to the win screen; the game quits after that much real time.
+# The song (144 s of music after a short countdown); the game is ended once it is over.
 DISPLAY=$display SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$out/capture.raw" \
   LANEBEAT_FRAME_LOG="$out/frames.log" \
-  "$build/lanebeat" --data-dir "$out/data" --mode free --song 36 --diff hard --window 540x960 --seconds 155 \
+  "$build/lanebeat" --data-dir "$out/data" --mode free --song 36 --diff hard --window 540x960 ${AUTOPLAY:+--autoplay} \
   >"$out/game.out" 2>&1 &
 game=$!
 pids+=($game)
@@ -47,6 +48,12 @@ done
 [ -n "$win" ] || { echo "no game window" >&2; exit 1; }
 DISPLAY=$display xdotool mousemove --window "$win" 270 200 windowfocus "$win" || true
 
-"$bench" --capture "$out/capture.raw" --frames "$out/frames.log" --ref "$out/ref.wav" --press \
-  --display "$display" --out "$out/report.txt"
-wait "$game" || true
+press=--press
+[ -n "${AUTOPLAY:-}" ] && press=
+"$bench" --capture "$out/capture.raw" --frames "$out/frames.log" --ref "$out/ref.wav" $press \
+  --display "$display" --out "$out/report.txt" &
+measure=$!
+pids+=($measure)
+sleep "${BENCH_SECONDS:-155}"
+kill "$game" 2>/dev/null || true
+wait "$measure"

@@ -73,9 +73,15 @@ class Capture {
     done_ = true;
   }
   [[nodiscard]] bool done() const { return done_; }
+  // The whole buffers written (SDL writes one 512-frame buffer at a time; a size caught in the middle of a
+  // write is left out).
   [[nodiscard]] std::vector<Write> writes() const {
     std::lock_guard lock(lock_);
-    return writes_;
+    std::vector<Write> out;
+    out.reserve(writes_.size());
+    for (const Write& w : writes_)
+      if (w.frames % 512 == 0) out.push_back(w);
+    return out;
   }
   // Interleaved stereo floats written so far.
   [[nodiscard]] std::vector<float> Samples() const {
@@ -102,8 +108,8 @@ double WallOfFrame(const std::vector<Write>& w, double f) {
   auto it = std::upper_bound(w.begin(), w.end(), f, [](double x, const Write& a) { return x < double(a.frames); });
   if (it == w.begin()) it = w.begin() + 1;
   if (it == w.end()) {
-    // Past the end: go on at the recent pace.
-    const Write& a = w[w.size() - 2];
+    // Past the end: go on at the pace of the last few hundred buffers.
+    const Write& a = w[w.size() > 300 ? w.size() - 300 : 0];
     const Write& b = w.back();
     return double(b.ns) + (f - double(b.frames)) * double(b.ns - a.ns) / double(std::max<int64_t>(1, b.frames - a.frames));
   }
@@ -283,8 +289,9 @@ int main(int argc, char** argv) {
   std::atomic<bool> stop{false};
   std::thread follower([&] { capture.Follow(stop); });
 
-  // Where the music starts in the capture: its first clear sound, a little after, matched sample by sample.
-  const int64_t probe = refStart + 2400;
+  // Where the music starts in the capture: a stretch 1.5 s into it (clear of the countdown's last sound),
+  // matched sample by sample.
+  const int64_t probe = refStart + int64_t(1.5 * kRate);
   int64_t musicStart = -1;
   while (musicStart < 0 && !capture.done()) {
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
@@ -321,10 +328,11 @@ int main(int argc, char** argv) {
     std::sort(player.begin(), player.end(), [](auto& a, auto& b) { return a.seconds < b.seconds; });
     std::vector<std::pair<double, int>> ups;  // ns, lane
     for (const MusicNote& n : player) {
+      if (capture.done()) break;  // the game has ended
       // The note's sound in the output, at the pace the output has kept so far.
       const double frame = double(musicStart) + n.seconds * kRate;
       double target = WallOfFrame(capture.writes(), frame);
-      while (double(NowNs()) < target - 3e6) {
+      while (double(NowNs()) < target - 3e6 && !capture.done()) {
         for (auto it = ups.begin(); it != ups.end();) {
           if (double(NowNs()) >= it->first) {
             XTestFakeKeyEvent(dpy, codes[it->second], False, 0);
@@ -424,6 +432,10 @@ int main(int argc, char** argv) {
            << (pressedJudged ? 100.0 * perfect / pressedJudged : 0.0) << "%), judged error median "
            << Percentile(errorsMs, 0.5) << " ms, p5 " << Percentile(errorsMs, 0.05) << ", p95 "
            << Percentile(errorsMs, 0.95) << "\n";
+  }
+  if (!outPath.empty()) {
+    std::ofstream list(outPath + ".presses");
+    for (const Sent& p : sent) list << p.lane << ' ' << int64_t(p.targetNs) << ' ' << int64_t(p.sentNs) << '\n';
   }
   std::fputs(report.str().c_str(), stdout);
   if (!outPath.empty()) std::ofstream(outPath) << report.str();

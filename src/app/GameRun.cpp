@@ -4,6 +4,7 @@
 
 #include <signal.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <csignal>
@@ -329,8 +330,9 @@ int RunGame(const std::vector<std::string>& args) {
     if (exitCode != 0 || (frameLimit >= 0 && frame >= frameLimit)) return false;
     ++frame;
     float dt = options.fixedDt;
+    const auto frameStart = Clock::now();
     if (!fixedStep) {
-      const auto now = Clock::now();
+      const auto now = frameStart;
       dt = std::chrono::duration<float>(now - last).count();
       last = now;
       if (options.seconds >= 0 && std::chrono::duration<double>(now - startReal).count() >= options.seconds) {
@@ -347,6 +349,11 @@ int RunGame(const std::vector<std::string>& args) {
       if (script.finished()) return false;
     }
     engine.RunFrame(dt);
+    if (!fixedStep) {
+      // The frame's picture is on the screen now: how long after the frame's clock read, smoothed.
+      const float shown = std::chrono::duration<float>(Clock::now() - frameStart).count();
+      engine::Time::displayLeadSeconds += (std::clamp(shown, 0.0f, 0.1f) - engine::Time::displayLeadSeconds) * 0.1f;
+    }
     if (GameRunSeams::afterFrame && !GameRunSeams::afterFrame(engine)) return false;
     return !engine.quitRequested() && g_stopSignal == 0;
   };

@@ -102,7 +102,12 @@ void ObjectMove::Despawn() { SimplePool::Despawn(&object()); }
 void ObjectMove::Update() {
   if (!Context::isPlaying) return;
   const double now = ChartNow();
-  if (isBonusScore || active) MoveTo(PositionAt(now));
+  if (isBonusScore || active) {
+    // The rules read where the note is on the chart clock; it is drawn where it will be when this frame is on
+    // the screen (a windowed run's display lead; 0 headless).
+    MoveTo(PositionAt(now + double(engine::Time::displayLeadSeconds)));
+    chartY_ = PositionAt(now);
+  }
   const float posY = PositionY();
   if (posY < kTargetY && active) {
     if (!ishit) {

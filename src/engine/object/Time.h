@@ -20,6 +20,9 @@ struct Time {
   static inline int64_t frameCount = 0;
   // True while FixedUpdate and fixed-step routines run.
   static inline bool inFixedTimeStep = false;
+  // How long after its clock read a frame's picture reaches the screen (smoothed, measured by a windowed run);
+  // 0 where frames are not shown as they run. What is drawn to move with time can be drawn that far ahead.
+  static inline float displayLeadSeconds = 0;
 
   static void Reset() {
     time = unscaledTime = fixedTime = 0;
@@ -28,6 +31,7 @@ struct Time {
     fixedDeltaTime = 0.02f;
     frameCount = 0;
     inFixedTimeStep = false;
+    displayLeadSeconds = 0;
   }
 };
 
