@@ -231,7 +231,16 @@ engine::Routine AudioAssistant::PlayVoiceDelay(float delay) {
 // [Menu music]
 
 void AudioAssistant::PlayBackgroundMusic() {
-  if (bgMusic && !bgMusic->isPlaying()) bgMusic->Play();
+  if (!bgMusic) return;
+  if (Clip clip = bgMusic->clip(); clip && clip->loadState() == engine::AudioClip::LoadState::Unloaded) {
+    StartRoutine(LoadAfterFrame(std::move(clip)));
+  }
+  if (!bgMusic->isPlaying()) bgMusic->Play();
+}
+
+engine::Routine AudioAssistant::LoadAfterFrame(Clip clip) {
+  co_await engine::EndOfFrame();
+  clip->LoadAudioData();
 }
 
 void AudioAssistant::StopBackgroundMusic() {
