@@ -239,7 +239,8 @@ void AudioAssistant::PlayBackgroundMusic() {
 }
 
 engine::Routine AudioAssistant::LoadAfterFrame(Clip clip) {
-  co_await engine::EndOfFrame();
+  // On the next frame: this one (the first of the menu, say) is drawn and shown without waiting for it.
+  co_await engine::NextFrame();
   clip->LoadAudioData();
 }
 
