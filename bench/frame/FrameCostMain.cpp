@@ -122,17 +122,26 @@ void PrintRow(const char* scene, const Samples& s) {
   std::fflush(stdout);
 }
 
-double LaunchToMenuMs(const Options& o) {
+struct Launch {
+  double ms = -1;     // wall clock: mostly the splash's frames, paced by the display
+  double cpuMs = -1;  // the main thread's CPU over the same time: the work start-up does
+  int frames = 0;
+};
+
+Launch LaunchToMenu(const Options& o) {
   const auto t0 = Clock::now();
-  double ms = -1;
+  const double cpu0 = ThreadCpuSeconds();
+  Launch launch;
   app::GameRunSeams::afterFrame = [&](engine::Engine&) {
+    ++launch.frames;
     if (!MainScreenShown()) return true;
-    ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+    launch.ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+    launch.cpuMs = (ThreadCpuSeconds() - cpu0) * 1000.0;
     return false;
   };
   app::RunGame({"--data-dir", o.dataDir.string(), "--window", o.window, "--seconds", "30"});
   app::GameRunSeams::afterFrame = nullptr;
-  return ms;
+  return launch;
 }
 
 }  // namespace
@@ -173,9 +182,11 @@ int main(int argc, char** argv) {
   for (const std::string& scene : o.scenes) {
     if (scene == "start") {
       fs::remove_all(o.dataDir);
-      const double first = LaunchToMenuMs(o);
-      const double second = LaunchToMenuMs(o);
-      std::printf("launch to the first main-screen frame: first %.0f ms, second %.0f ms\n", first, second);
+      const Launch first = LaunchToMenu(o);
+      const Launch second = LaunchToMenu(o);
+      std::printf("launch to the first main-screen frame: first %.0f ms (main thread CPU %.0f ms, %d frames), "
+                  "second %.0f ms (CPU %.0f ms, %d frames)\n",
+                  first.ms, first.cpuMs, first.frames, second.ms, second.cpuMs, second.frames);
       continue;
     }
     if (!tableHeader) {

@@ -8,16 +8,19 @@
 #include <cstdlib>
 #include <functional>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "AllocCounter.h"
 #include "app/GameRun.h"
 #include "core/Context.h"
+#include "core/GameManager.h"
 #include "engine/object/Engine.h"
 #include "engine/object/Log.h"
 #include "engine/object/Object.h"
 #include "engine/object/Time.h"
+#include "engine/tween/Tween.h"
 #include "screens/MainScreen.h"
 
 namespace {
@@ -84,22 +87,40 @@ void BM_StartToMainScreenReturningPlayer(benchmark::State& state) { StartToMainS
 BENCHMARK(BM_StartToMainScreenReturningPlayer)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 // Free play of song 1 at NORMAL with autoplay: after `warmFrames` frames of play (pools filled, texts cached),
-// the allocations of the next `countFrames` frames are counted.
-void BM_AllocationsPerFrameInSteadyPlay(benchmark::State& state) {
+// the allocations of the next `countFrames` frames are counted. `feedback`: the hit sound and EARLY/LATE on
+// PERFECT hits switched on, and a lane pressed between the notes every quarter second besides autoplay's
+// presses, so that early presses, GOOD hits, broken combos and their texts are in the count too.
+void SteadyPlay(benchmark::State& state, bool feedback) {
   engine::log::SetEcho(false);
-  const fs::path dir = DataDir("steady");
+  const fs::path dir = DataDir(feedback ? "steady-feedback" : "steady");
   fs::remove_all(dir);
+  std::vector<std::string> extra = {"--mode", "free", "--song", "1", "--diff", "normal", "--autoplay"};
+  if (feedback) {
+    fs::create_directories(dir);
+    const fs::path script = dir / "mash.script";
+    std::ofstream out(script);
+    for (int i = 0; i < 4 * 60; ++i) out << "wait 0.25\npress " << i % 4 << "\nwait 0.03\nrelease " << i % 4 << "\n";
+    extra.push_back("--script");
+    extra.push_back(script.string());
+  }
   const int warmFrames = 20 * 60, countFrames = 10 * 60;
   uint64_t allocations = 0;
+  size_t tweenStates = 0;
   int counted = 0;
   bool playing = true;
   for (auto _ : state) {
     int64_t frame = 0;
     uint64_t startCount = 0;
     counted = 0;
-    RunUntil(dir, {"--mode", "free", "--song", "1", "--diff", "normal", "--autoplay"},
+    RunUntil(dir, extra,
              [&] {
                ++frame;
+               if (feedback && frame == 1) {
+                 if (GameManager* manager = GameManager::Instance(); manager && manager->Data) {
+                   manager->Data->HitSound = true;
+                   manager->Data->EarlyLatePerfect = true;
+                 }
+               }
                if (frame == warmFrames) {
                  startCount = bench::AllocationCount();
                  // LANEBEAT_BENCH_TRACE_ALLOCS=N prints where the first N counted allocations come from.
@@ -108,6 +129,7 @@ void BM_AllocationsPerFrameInSteadyPlay(benchmark::State& state) {
                if (frame > warmFrames) ++counted;
                if (frame == warmFrames + countFrames) {
                  allocations = bench::AllocationCount() - startCount;
+                 tweenStates = engine::tween::Manager().pooledCount();
                  bench::TraceAllocations(false);
                  playing = playing && Context::isPlaying;
                  return true;
@@ -122,7 +144,12 @@ void BM_AllocationsPerFrameInSteadyPlay(benchmark::State& state) {
   state.counters["frames"] = double(counted);
   state.counters["allocs_per_frame"] = counted ? double(allocations) / counted : 0.0;
   state.counters["allocs_total"] = double(allocations);
+  state.counters["tween_states"] = double(tweenStates);
 }
+void BM_AllocationsPerFrameInSteadyPlay(benchmark::State& state) { SteadyPlay(state, false); }
 BENCHMARK(BM_AllocationsPerFrameInSteadyPlay)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_AllocationsPerFrameInSteadyPlayWithFeedback(benchmark::State& state) { SteadyPlay(state, true); }
+BENCHMARK(BM_AllocationsPerFrameInSteadyPlayWithFeedback)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

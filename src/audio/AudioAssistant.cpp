@@ -231,7 +231,17 @@ engine::Routine AudioAssistant::PlayVoiceDelay(float delay) {
 // [Menu music]
 
 void AudioAssistant::PlayBackgroundMusic() {
-  if (bgMusic && !bgMusic->isPlaying()) bgMusic->Play();
+  if (!bgMusic) return;
+  if (Clip clip = bgMusic->clip(); clip && clip->loadState() == engine::AudioClip::LoadState::Unloaded) {
+    StartRoutine(LoadAfterFrame(std::move(clip)));
+  }
+  if (!bgMusic->isPlaying()) bgMusic->Play();
+}
+
+engine::Routine AudioAssistant::LoadAfterFrame(Clip clip) {
+  // On the next frame: this one (the first of the menu, say) is drawn and shown without waiting for it.
+  co_await engine::NextFrame();
+  clip->LoadAudioData();
 }
 
 void AudioAssistant::StopBackgroundMusic() {

@@ -110,6 +110,8 @@ class AudioAssistant : public engine::Component {
   engine::Routine PlayVoiceDelay(float delay);
   engine::Routine MixBufferRoutine();
   engine::Routine CrossFade(Clip to, float delay, float delayStartFadeOut);
+  // Makes a clip not made yet on the next frame (a headless run's menu music).
+  engine::Routine LoadAfterFrame(Clip clip);
   void CancelPendingStart();
   [[nodiscard]] static float MusicLevel();
   [[nodiscard]] static float SoundLevel();

@@ -16,8 +16,10 @@ AudioAssistant* BuildAudioAssistant(engine::Object* parent) {
   assistant->audioLibrary = MakeSoundLibrary();
   for (int v = 0; v < kMenuTrackVariants; ++v) assistant->tracks.push_back({std::string(kMenuTrackName), MakeMenuTrack(v)});
   sources[0]->SetClip(assistant->tracks.front().track);
-  // Menu music is wanted within the first second; start making it now.
-  assistant->tracks.front().track->LoadAudioData();
+  // Menu music is wanted within the first second: in a window it is made on a worker from now on. A headless
+  // run makes clips on the main thread, so there it waits until the first menu frame is drawn (see
+  // PlayBackgroundMusic) instead of holding that frame back.
+  if (!engine::AudioClip::loadInline()) assistant->tracks.front().track->LoadAudioData();
   return assistant;
 }
 

@@ -42,6 +42,8 @@ namespace {
 constexpr engine::Vec3 kRatingPosition{0, 3, 0};
 // Count-ups and fills of the score and the progress bar last 0.5 s.
 constexpr float kSettleAfterResetSeconds = 0.55f;
+// Steady play peaks at about 16 live tweens.
+constexpr size_t kPlayTweenStates = 64;
 
 GameData* Data() {
   GameManager* manager = GameManager::Instance();
@@ -115,6 +117,9 @@ void PlayScreen::OnApplicationPause(bool paused) {
 }
 
 void PlayScreen::Init(bool isReload) {
+  // A busy stretch of play (every lane hit at once, combo and EARLY/LATE texts, the rating) runs a few dozen
+  // tweens; their states are made now rather than on the frame of the first such stretch.
+  tw::Manager().Reserve(kPlayTweenStates);
   if (!objStateClone && objStateTemplate) {
     if (engine::Object* o = SimplePool::Spawn(*objStateTemplate, kRatingPosition, {}, false)) {
       objStateClone = o->GetComponent<ObjectPerfect>();

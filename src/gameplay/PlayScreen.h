@@ -131,7 +131,10 @@ class PlayScreen : public UIPanel, public IPlayField {
   void ChangeEnemy() override;
   void ChangeEnemyEndless(int indexSong) override;
   void OnWin() override;
-  void SetMaxMove(int32_t value) override { maxMove = value; }
+  void SetMaxMove(int32_t value) override {
+    maxMove = value;
+    stats.ExpectHits(value);
+  }
 
   // Punches the background's scale a little and puts it back to 1.
   void Shake();

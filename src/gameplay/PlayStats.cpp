@@ -4,7 +4,14 @@
 #include <cmath>
 #include <cstdio>
 
-void PlayStats::Reset() { *this = PlayStats(); }
+void PlayStats::Reset() {
+  std::vector<float> room = std::move(errorsMs_);
+  room.clear();
+  *this = PlayStats();
+  errorsMs_ = std::move(room);
+}
+
+void PlayStats::ExpectHits(int32_t hits) { errorsMs_.reserve(errorsMs_.size() + size_t(std::max(hits, 0))); }
 
 void PlayStats::Add(Rating rating) {
   switch (rating) {

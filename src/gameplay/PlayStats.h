@@ -18,7 +18,10 @@ class PlayStats {
   static constexpr float kHistogramRangeMs = 250.0f;
   static constexpr float kHistogramBinMs = 2 * kHistogramRangeMs / kHistogramBins;
 
+  // Back to the start of a game; the room for timing errors stays.
   void Reset();
+  // Room for `hits` more timing errors, so a game's hits add them without growing the list.
+  void ExpectHits(int32_t hits);
   // A judged player note (a hit tap or hold head, or a miss); hold ticks are not judgements.
   void Add(Rating rating);
   // The signed timing error of a hit, ms: negative early, positive late.

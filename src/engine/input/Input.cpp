@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <ctime>
 #include <string>
+#include <utility>
 
 #include "engine/input/InputTime.h"
 #include "engine/object/Time.h"
@@ -275,8 +276,11 @@ void Input::DispatchInput() {
     delivering_.push_back(e);
   }
   queue_.resize(kept);
-  std::stable_sort(delivering_.begin(), delivering_.end(),
-                   [](const InputEvent& a, const InputEvent& b) { return a.time < b.time; });
+  // In time order, ties in arrival order. A frame brings a handful of events, mostly in order already, so an
+  // insertion sort does it without std::stable_sort's scratch buffer (a heap block every frame with input).
+  for (size_t i = 1; i < delivering_.size(); ++i) {
+    for (size_t j = i; j > 0 && delivering_[j].time < delivering_[j - 1].time; --j) std::swap(delivering_[j], delivering_[j - 1]);
+  }
   for (const InputEvent& e : delivering_) Deliver(e);
   delivering_.clear();
 }

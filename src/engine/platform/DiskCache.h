@@ -1,6 +1,6 @@
 #pragma once
-// DiskCache: things that are slow to make and rarely change (synthesised menu music), kept in the data
-// folder's cache/ between runs. Each entry is stored with its key, a hash of everything that made it, and a
+// DiskCache: things that are slow to make and rarely change (synthesised menu music, painted pictures), kept
+// in the data folder's cache/ between runs. Each entry is stored with its key, a hash of everything that made it, and a
 // checksum of its bytes: an entry whose key differs is made again, a damaged or cut one is ignored and made again,
 // and a cache that cannot be written only costs the time of making the thing. Without a folder set (tests,
 // tools) nothing is read or written.

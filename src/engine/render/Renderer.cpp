@@ -181,6 +181,8 @@ bool Renderer::Init(const RendererConfig& config) {
              " (install fonts-dejavu-core, or reinstall the game)";
     return false;
   }
+  regularFont_ = regular;
+  boldFont_ = bold;
   RefreshScreenSize();
   return true;
 }

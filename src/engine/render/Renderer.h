@@ -209,6 +209,9 @@ class Renderer : public EngineSystem {
 
   [[nodiscard]] SpriteAtlas& atlas() { return atlas_; }
   [[nodiscard]] TextCache& text() { return *text_; }
+  // The regular and bold font files the text is drawn with (what painted text depends on).
+  [[nodiscard]] const std::string& regularFontFile() const { return regularFont_; }
+  [[nodiscard]] const std::string& boldFontFile() const { return boldFont_; }
 
   // A texture from an RGBA surface (the surface stays the caller's). Linear filtering.
   [[nodiscard]] TexturePtr CreateTexture(SDL_Surface* surface) const;
@@ -236,6 +239,7 @@ class Renderer : public EngineSystem {
   Camera camera_;
   SpriteAtlas atlas_;
   std::unique_ptr<TextCache> text_;
+  std::string regularFont_, boldFont_;
   std::vector<Drawable*> drawables_;
   bool sortNeeded_ = false;
   bool drawRequested_ = false;

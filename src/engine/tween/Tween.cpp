@@ -73,6 +73,18 @@ void Tween::Kill(bool complete) {
 
 // ---- manager ----
 
+void TweenManager::Reserve(size_t count) {
+  if (slots_.size() >= count) return;
+  const size_t first = slots_.size();
+  slots_.reserve(count);
+  freeSlots_.reserve(count);
+  std::vector<uint32_t> made;
+  made.reserve(count - first);
+  for (size_t slot = count; slot-- > first;) made.push_back(uint32_t(slot));
+  while (slots_.size() < count) slots_.push_back(std::make_unique<TweenState>());
+  freeSlots_.insert(freeSlots_.begin(), made.begin(), made.end());
+}
+
 Tween TweenManager::Create(float durationSeconds, TweenBody body) {
   uint32_t slot;
   if (!freeSlots_.empty()) {

@@ -79,6 +79,9 @@ class TweenManager {
   Tween Create(float durationSeconds, TweenBody body);
   // States ever made (live or waiting in the pool).
   [[nodiscard]] size_t pooledCount() const { return slots_.size(); }
+  // Makes states up front until `count` exist, so a busy moment later takes them from the pool instead of the
+  // heap. New ones are handed out after the states already waiting, lowest first, as if made on demand.
+  void Reserve(size_t count);
   // Advances every live tween by this frame's game or real time.
   void Step(float gameDelta, float realDelta);
   int KillTarget(const void* target, bool complete);

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/object/Log.h"
+#include "engine/platform/DiskCache.h"
 
 namespace art {
 
@@ -53,6 +55,49 @@ TexturePtr ArtPainter::Finish() {
   TexturePtr texture = target_.CreateTexture(surface);
   SDL_FreeSurface(surface);
   if (!texture) log::Error(std::string("[Art] cannot make a texture: ") + SDL_GetError());
+  return texture;
+}
+
+namespace {
+// A kept picture: its SDL pixel format, width and height, then the rows without padding.
+constexpr size_t kPictureHeader = 3 * sizeof(uint32_t);
+}  // namespace
+
+TexturePtr ArtPainter::Finish(std::string_view cacheName, uint64_t key) {
+  SDL_Surface* surface = Capture();
+  if (!surface) return nullptr;
+  if (!cache::Folder().empty() && SDL_LockSurface(surface) == 0) {
+    const uint32_t head[3] = {surface->format->format, uint32_t(surface->w), uint32_t(surface->h)};
+    const size_t row = size_t(surface->w) * surface->format->BytesPerPixel;
+    std::string bytes;
+    bytes.reserve(kPictureHeader + row * size_t(surface->h));
+    bytes.append(reinterpret_cast<const char*>(head), sizeof head);
+    for (int y = 0; y < surface->h; ++y) bytes.append(static_cast<const char*>(surface->pixels) + size_t(y) * size_t(surface->pitch), row);
+    SDL_UnlockSurface(surface);
+    cache::Write(cacheName, key, bytes);
+  }
+  TexturePtr texture = target_.CreateTexture(surface);
+  SDL_FreeSurface(surface);
+  if (!texture) log::Error(std::string("[Art] cannot make a texture: ") + SDL_GetError());
+  return texture;
+}
+
+TexturePtr ArtPainter::Cached(std::string_view cacheName, uint64_t key, int pixelWidth, int pixelHeight) {
+  std::string bytes;
+  if (!cache::Read(cacheName, key, bytes) || bytes.size() < kPictureHeader) return nullptr;
+  uint32_t head[3];
+  std::memcpy(head, bytes.data(), sizeof head);
+  const int bytesPerPixel = SDL_BYTESPERPIXEL(head[0]);
+  // The key covers the size, so this only fails for an entry written by something else under our name.
+  if (head[1] != uint32_t(pixelWidth) || head[2] != uint32_t(pixelHeight) || bytesPerPixel != 4 ||
+      bytes.size() != kPictureHeader + size_t(pixelWidth) * size_t(pixelHeight) * 4) {
+    return nullptr;
+  }
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(bytes.data() + kPictureHeader, pixelWidth, pixelHeight, 32,
+                                                            pixelWidth * 4, head[0]);
+  if (!surface) return nullptr;
+  TexturePtr texture = target_.CreateTexture(surface);
+  SDL_FreeSurface(surface);
   return texture;
 }
 

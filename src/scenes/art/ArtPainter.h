@@ -3,8 +3,10 @@
 // surface, then hands it to the game's atlas as a texture. Local space is the picture's pixels, origin at
 // the lower-left corner, y up.
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/render/Renderer.h"
@@ -34,6 +36,11 @@ class ArtPainter {
   void Begin(int width, int height, float scale = 1.0f);
   // What was drawn since Begin, as a texture of the target renderer.
   [[nodiscard]] engine::TexturePtr Finish();
+  // The same, and its pixels kept in the disk cache under `cacheName` for `key` (what made the picture).
+  [[nodiscard]] engine::TexturePtr Finish(std::string_view cacheName, uint64_t key);
+  // A picture of pixelWidth × pixelHeight kept by an earlier Finish(cacheName, key), as a texture of the target
+  // renderer; nullptr when the cache has none for this key (or a damaged one): paint it then.
+  [[nodiscard]] engine::TexturePtr Cached(std::string_view cacheName, uint64_t key, int pixelWidth, int pixelHeight);
   // Adds what was drawn since Begin to the target's atlas under `name`.
   const engine::Sprite* End(const std::string& name, const PictureOptions& options = {});
   // The pixels drawn since Begin, straight (not premultiplied) RGBA; the caller frees it.

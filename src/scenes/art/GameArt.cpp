@@ -5,6 +5,8 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -12,6 +14,7 @@
 #include "engine/anim/Skeleton.h"
 #include "engine/anim/SkeletonAnimation.h"
 #include "engine/object/Log.h"
+#include "engine/platform/DiskCache.h"
 #include "scenes/art/ArtPainter.h"
 #include "content/ContentLoad.h"
 
@@ -833,6 +836,47 @@ int LoadOverrides(Renderer& renderer, const std::string& artDir) {
   return count;
 }
 
+// Bump when any drawing below changes what it paints: pictures kept in the disk cache are keyed by it.
+constexpr std::string_view kArtVersion = "lanebeat-art-1";
+
+uint64_t FileKey(const std::string& path, uint64_t seed) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return cache::HashText("missing " + path, seed);
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return cache::Hash(bytes.data(), bytes.size(), seed);
+}
+
+// What every picture depends on: the drawing code (its version, and the program's own file: a rebuilt game
+// paints again rather than trust a version someone forgot to bump) and the fonts its text is set in.
+uint64_t ArtKey(const Renderer& painter) {
+  uint64_t key = cache::HashText(kArtVersion);
+  std::error_code error;
+  const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (!error) {
+    const uintmax_t bytes = std::filesystem::file_size(program, error);
+    const auto written = std::filesystem::last_write_time(program, error).time_since_epoch().count();
+    key = cache::Hash(&bytes, sizeof bytes, key);
+    key = cache::Hash(&written, sizeof written, key);
+  }
+  for (const std::string& font : {painter.regularFontFile(), painter.boldFontFile()}) {
+    const uintmax_t bytes = std::filesystem::file_size(font, error);
+    key = cache::HashText(font, key);
+    key = cache::Hash(&bytes, sizeof bytes, key);
+  }
+  return key;
+}
+
+// An avatar is its look, and for a skeleton figure the skeleton's file too.
+uint64_t LookKey(const Look& look, const std::string& skeletonDir) {
+  uint64_t key = cache::HashText(look.skeleton);
+  key = cache::HashText(look.shape, key);
+  const float colors[8] = {look.body.r, look.body.g, look.body.b, look.body.a,
+                           look.accent.r, look.accent.g, look.accent.b, look.accent.a};
+  key = cache::Hash(colors, sizeof colors, key);
+  if (!look.skeleton.empty()) key = FileKey((std::filesystem::path(skeletonDir) / (look.skeleton + ".json")).string(), key);
+  return key;
+}
+
 struct ArtContext {
   ArtContext(Renderer& target, const std::string& skeletonDir) : painter(target, 1024, 1024), skeletons(skeletonDir) {}
   ArtPainter painter;
@@ -861,16 +905,33 @@ int BuildGameArt(Renderer& renderer, const std::string& artDir, const std::strin
     // Every picture is a recipe drawn the first time it is shown; the painter lives as long as the recipes.
     auto ctx = std::make_shared<ArtContext>(renderer, skeletonDir);
     if (!ctx->painter.ok()) return 0;
-    auto add = [&renderer, ctx](const std::string& name, int w, int h, const PictureOptions& options,
-                                std::function<void(ArtPainter&)> draw, float scale = 1.0f) {
+    const uint64_t artKey = ArtKey(ctx->painter.painter());
+    // `inputs`: a hash of what the picture's drawing reads besides its name and size (an avatar's look).
+    auto add = [&renderer, ctx, artKey](const std::string& name, int w, int h, const PictureOptions& options,
+                                        std::function<void(ArtPainter&)> draw, float scale = 1.0f,
+                                        std::function<uint64_t()> inputs = nullptr) {
       Sprite s;
       s.name = name;
       s.region = {0, 0, std::max(1, int(std::lround(w * scale))), std::max(1, int(std::lround(h * scale)))};
       options.ApplyTo(s);
-      renderer.atlas().AddRecipe(std::move(s), [ctx, w, h, scale, draw = std::move(draw)]() {
+      const int pixelW = s.region.w, pixelH = s.region.h;
+      renderer.atlas().AddRecipe(std::move(s), [ctx, artKey, name, w, h, pixelW, pixelH, scale, draw = std::move(draw),
+                                                inputs = std::move(inputs)]() {
+        // A picture painted on an earlier run is read back from the data folder's cache: painting them all
+        // takes a first start-up about a tenth of a second.
+        uint64_t key = cache::HashText(name, artKey);
+        const int32_t size[3] = {w, h, pixelW * 65536 + pixelH};
+        key = cache::Hash(size, sizeof size, key);
+        key = cache::Hash(&scale, sizeof scale, key);
+        if (inputs) {
+          const uint64_t more = inputs();
+          key = cache::Hash(&more, sizeof more, key);
+        }
+        const std::string cacheName = "art_" + name;
+        if (TexturePtr kept = ctx->painter.Cached(cacheName, key, pixelW, pixelH)) return kept;
         ctx->painter.Begin(w, h, scale);
         draw(ctx->painter);
-        return ctx->painter.Finish();
+        return ctx->painter.Finish(cacheName, key);
       });
     };
     PictureOptions world;
@@ -988,7 +1049,7 @@ int BuildGameArt(Renderer& renderer, const std::string& artDir, const std::strin
             look.skeleton.empty() ? nullptr : ctx->skeletons.Skeleton(look.skeleton);
         if (data) DrawSkeletonAvatar(p, data);
         else DrawFigure(p, look);
-      });
+      }, 1.0f, [look, skeletonDir] { return LookKey(look, skeletonDir); });
     }
     PictureOptions sliced;
     sliced.Slice(48);

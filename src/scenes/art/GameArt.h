@@ -1,5 +1,6 @@
 #pragma once
-// The game's pictures, drawn from shapes and text at start-up into the renderer's atlas. A PNG at
+// The game's pictures, drawn from shapes and text into the renderer's atlas the first time each is shown, and
+// kept in the disk cache (when the game has set its folder) so a later run reads them instead. A PNG at
 // assets/art/NAME.png replaces the drawn picture of that name (same name, its own size).
 //
 // Names (SpriteAtlas::Get):

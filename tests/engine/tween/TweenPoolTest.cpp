@@ -69,6 +69,36 @@ TEST_F(TweenPoolTest, RunningStatesAreNeverHandedOut) {
   EXPECT_EQ(tweens.activeCount(), 0u);
 }
 
+TEST_F(TweenPoolTest, ReservedStatesServeLaterTweensAndNeverARunningOne) {
+  tween::TweenManager& tweens = tween::Manager();
+  float values[5] = {};
+  tween::Tween running[3];
+  for (int i = 0; i < 3; ++i) running[i] = Move(values[i], float(10 + i), 1.0f);
+  const size_t before = tweens.pooledCount();
+  tweens.Reserve(before + 8);
+  EXPECT_EQ(tweens.pooledCount(), before + 8);
+  tweens.Reserve(2);  // never fewer
+  EXPECT_EQ(tweens.pooledCount(), before + 8);
+  // Eight more tweens while three run: all from the reserve, none sharing a running one's state.
+  float more[8] = {};
+  tween::Tween added[8];
+  for (int i = 0; i < 8; ++i) added[i] = Move(more[i], float(i + 1), 0.5f);
+  EXPECT_EQ(tweens.pooledCount(), before + 8);
+  for (int i = 0; i < 3; ++i) EXPECT_TRUE(running[i].IsActive()) << i;
+  for (int i = 0; i < 8; ++i) EXPECT_TRUE(added[i].IsActive()) << i;
+  Seconds(1.2);
+  for (int i = 0; i < 3; ++i) EXPECT_FLOAT_EQ(values[i], float(10 + i)) << i;
+  for (int i = 0; i < 8; ++i) EXPECT_FLOAT_EQ(more[i], float(i + 1)) << i;
+  // One past the reserve goes to the heap again, and still runs its own.
+  for (int i = 0; i < 8; ++i) added[i] = Move(more[i], 0, 1.0f);
+  for (int i = 0; i < 3; ++i) running[i] = Move(values[i], 0, 1.0f);
+  Move(values[3], 7, 0.2f);
+  EXPECT_EQ(tweens.pooledCount(), before + 9);
+  Seconds(1.2);
+  EXPECT_FLOAT_EQ(values[3], 7);
+  EXPECT_FLOAT_EQ(more[7], 0);
+}
+
 TEST_F(TweenPoolTest, CallablesWithHandlesAreKeptInPlace) {
   // The lambdas the game hands to tweens hold handles and small values; they must fit the state's own
   // storage, or every tween would go to the heap again.
