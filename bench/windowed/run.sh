@@ -23,6 +23,9 @@ trap cleanup EXIT
 
 bench="$out/windowed_bench"
 g++ -O2 -std=c++20 "$here/windowed_bench.cpp" -o "$bench" -lX11 /usr/lib/x86_64-linux-gnu/libXtst.so.6 -lpthread
+# SDL's disk driver writes through a buffered stdio file, which holds every other 512-frame buffer until the
+# next one: the file would grow a buffer (10.7 ms) after its hand-over. Unbuffered, it grows at the hand-over.
+gcc -O2 -shared -fPIC "$here/unbuffered_capture.c" -o "$out/unbuffered_capture.so" -ldl
 
 "$build/lanebeat" audio render-song 36 hard "$out/ref.wav" >/dev/null
 Xvfb "$display" -screen 0 720x1280x24 -nolisten tcp >/dev/null 2>&1 &
@@ -34,7 +37,10 @@ for ((i = 0; i < load; i++)); do
 done
 
 # The song (144 s of music after a short countdown); the game is ended once it is over.
-DISPLAY=$display SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$out/capture.raw" \
+# UNBUFFERED_CAPTURE=0 keeps SDL's buffered writes (how the first figures below were measured).
+preload="LD_PRELOAD=$out/unbuffered_capture.so"
+[ "${UNBUFFERED_CAPTURE:-1}" = 0 ] && preload=
+env ${preload:+"$preload"} DISPLAY=$display SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$out/capture.raw" \
   LANEBEAT_FRAME_LOG="$out/frames.log" \
   "$build/lanebeat" --data-dir "$out/data" --mode free --song 36 --diff hard --window 540x960 ${AUTOPLAY:+--autoplay} \
   >"$out/game.out" 2>&1 &

@@ -4,7 +4,8 @@
 // written to a file as it is played) and LANEBEAT_FRAME_LOG (what each presented frame showed, see
 // src/app/FrameLog.cpp). run.sh starts everything; this program:
 //   - follows the capture file as it grows (polled every 0.2 ms), which gives when each output sample was
-//     handed to the "sound card" on the steady clock;
+//     handed to the "sound card" on the steady clock (run.sh makes SDL's writes to it unbuffered, see
+//     unbuffered_capture.c; each buffer is heard from its write until the next);
 //   - finds where the song's music starts in the capture (its reference rendering, `lanebeat audio
 //     render-song`, matched sample by sample);
 //   - with --press, sends real key presses through the X server (XTest) at the moment each player note's
@@ -108,10 +109,14 @@ double WallOfFrame(const std::vector<Write>& w, double f) {
   auto it = std::upper_bound(w.begin(), w.end(), f, [](double x, const Write& a) { return x < double(a.frames); });
   if (it == w.begin()) it = w.begin() + 1;
   if (it == w.end()) {
-    // Past the end: go on at the pace of the last few hundred buffers.
+    // Not written yet: on from the start of the last buffer written (heard from its write, as below), at
+    // the pace of the last few hundred buffers. (Going on from its end instead would put every frame not
+    // written yet one buffer early, and so the presses sent on them.)
     const Write& a = w[w.size() > 300 ? w.size() - 300 : 0];
     const Write& b = w.back();
-    return double(b.ns) + (f - double(b.frames)) * double(b.ns - a.ns) / double(std::max<int64_t>(1, b.frames - a.frames));
+    const Write& beforeLast = w[w.size() - 2];
+    const double nsPerFrame = double(b.ns - a.ns) / double(std::max<int64_t>(1, b.frames - a.frames));
+    return double(b.ns) + (f - double(beforeLast.frames)) * nsPerFrame;
   }
   // Buffer starting at prev.frames was written at it->ns; it plays until the write after it.
   const Write& start = *(it - 1);  // frames before this buffer
@@ -186,8 +191,14 @@ struct NoteTrack {
   double speed = 0;
   std::vector<Drawn> frames;
 };
+struct Judged {
+  int lane;
+  bool perfect;
+  double errorMs;
+};
 struct FrameLog {
   std::vector<MusicNote> notes;
+  std::vector<Judged> judged;  // the game's own judgements (J lines), when it writes them
   std::map<std::string, NoteTrack> tracks;
 };
 
@@ -206,6 +217,12 @@ FrameLog ReadFrameLog(const std::string& path) {
     } else if (kind == 'F') {
       double chart;
       s >> frameNs >> chart;
+    } else if (kind == 'J') {
+      Judged j{};
+      int perfect = 0;
+      s >> j.lane >> perfect >> j.errorMs;
+      j.perfect = perfect != 0;
+      log.judged.push_back(j);
     } else if (kind == 'N') {
       std::string id;
       int type, player, active;
@@ -310,6 +327,7 @@ int main(int argc, char** argv) {
   struct Sent {
     int lane;
     double targetNs, sentNs;
+    double frame;  // the note's sound, capture frame
   };
   std::vector<Sent> sent;
   if (press) {
@@ -357,7 +375,7 @@ int main(int argc, char** argv) {
       }
       XTestFakeKeyEvent(dpy, codes[n.lane], True, 0);
       XFlush(dpy);
-      sent.push_back({n.lane, target, double(NowNs())});
+      sent.push_back({n.lane, target, double(NowNs()), frame});
       ups.push_back({target + 30e6, n.lane});
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -399,6 +417,17 @@ int main(int argc, char** argv) {
       if (*hitY >= -3.6 && *hitY < -3.3) ++perfect;
     }
   }
+  // A hold's head goes on moving once hit, so where a note was left does not time every press: the game's own
+  // judgements are used when the log has them.
+  if (!log.judged.empty()) {
+    errorsMs.clear();
+    perfect = 0;
+    for (const Judged& j : log.judged) {
+      errorsMs.push_back(j.errorMs);
+      if (j.perfect) ++perfect;
+    }
+    pressedJudged = int(log.judged.size());
+  }
   // Drift: the least-squares slope of the offset against the song's time, per minute.
   double drift = NAN;
   if (offsetsMs.size() > 2) {
@@ -413,7 +442,11 @@ int main(int argc, char** argv) {
   std::vector<double> absOffsets;
   for (double o : offsetsMs) absOffsets.push_back(std::fabs(o));
   std::vector<double> sendLagMs;
-  for (const Sent& s : sent) sendLagMs.push_back((s.sentNs - s.targetNs) / 1e6);
+  std::vector<double> soundLagMs;  // against the sound as the whole capture times it afterwards
+  for (const Sent& s : sent) {
+    sendLagMs.push_back((s.sentNs - s.targetNs) / 1e6);
+    soundLagMs.push_back((s.sentNs - WallOfFrame(writes, s.frame)) / 1e6);
+  }
   const double outputPace = writes.size() > 2 ? double(writes.back().frames - writes.front().frames) /
                                                    (double(writes.back().ns - writes.front().ns) / 1e9)
                                              : NAN;
@@ -428,6 +461,8 @@ int main(int argc, char** argv) {
   if (press) {
     report << "presses sent: " << sent.size() << ", send lag median " << Percentile(sendLagMs, 0.5) << " ms, max "
            << (sendLagMs.empty() ? NAN : *std::max_element(sendLagMs.begin(), sendLagMs.end())) << " ms\n"
+           << "presses sent - their sound: median " << Percentile(soundLagMs, 0.5) << " ms, p5 "
+           << Percentile(soundLagMs, 0.05) << ", p95 " << Percentile(soundLagMs, 0.95) << "\n"
            << "presses judged: " << pressedJudged << ", PERFECT " << perfect << " ("
            << (pressedJudged ? 100.0 * perfect / pressedJudged : 0.0) << "%), judged error median "
            << Percentile(errorsMs, 0.5) << " ms, p5 " << Percentile(errorsMs, 0.05) << ", p95 "

@@ -95,11 +95,15 @@ bool SdlAudioDevice::Open(const AudioDeviceConfig& config, std::string* error) {
   bufferFrames_ = have.samples;
   const char* driver = SDL_GetCurrentAudioDriver();
   const std::string name = driver ? driver : "";
-  latencyFrames_ = (name == "disk" || name == "dummy") ? 0 : int(have.samples);
+  latencyFrames_ = LatencyFramesFor(name, int(have.samples));
   log::Info("[Audio] " + name + " output, " + std::to_string(have.freq) + " Hz, " + std::to_string(have.samples) +
             "-frame buffer, latency taken as " + std::to_string(latencyFrames_) + " frames");
   SDL_PauseAudioDevice(device_, 0);
   return true;
+}
+
+int SdlAudioDevice::LatencyFramesFor(const std::string& driver, int bufferFrames) {
+  return (driver == "disk" || driver == "dummy") ? 0 : bufferFrames;
 }
 
 double SdlAudioDevice::HeardFrame() const {
@@ -110,7 +114,7 @@ double SdlAudioDevice::HeardFrame() const {
     frame = stampFrame_, frames = stampFrames_, ns = stampNs_, stamped = stamped_;
   }
   if (!stamped) return lastHeard_;
-  const double since = double(SteadyNs() - ns) * 1e-9;
+  const double since = double((steadyNs_ ? steadyNs_() : SteadyNs()) - ns) * 1e-9;
   double heard = double(frame) + since * AudioClip::kSampleRate - latencyFrames_;
   // Never past what has been handed over (a late callback), never backwards (a callback early on its beat).
   heard = std::min(heard, double(frame + frames));
@@ -131,15 +135,19 @@ void SdlAudioDevice::Close() {
 }
 
 void SdlAudioDevice::Callback(void* user, Uint8* stream, int len) {
-  auto* self = static_cast<SdlAudioDevice*>(user);
-  const int frames = len / int(sizeof(float) * 2);
-  const int64_t ns = SteadyNs();
-  const int64_t before = Mixer::Instance().Mix(reinterpret_cast<float*>(stream), frames);
-  std::lock_guard lock(self->stampLock_);
-  self->stampFrame_ = before;
-  self->stampFrames_ = frames;
-  self->stampNs_ = ns;
-  self->stamped_ = true;
+  static_cast<SdlAudioDevice*>(user)->FillAndStamp(reinterpret_cast<float*>(stream), len / int(sizeof(float) * 2));
+}
+
+void SdlAudioDevice::FillAndStamp(float* out, int frames) {
+  // The count before this buffer: what the listener has been handed so far. The clock after the mix: the
+  // buffer starts to play when it is handed over, and mixing it (longer under load) is not playing time.
+  const int64_t before = Mixer::Instance().Mix(out, frames);
+  const int64_t ns = steadyNs_ ? steadyNs_() : SteadyNs();
+  std::lock_guard lock(stampLock_);
+  stampFrame_ = before;
+  stampFrames_ = frames;
+  stampNs_ = ns;
+  stamped_ = true;
 }
 
 }  // namespace engine

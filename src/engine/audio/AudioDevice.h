@@ -76,16 +76,31 @@ class SdlAudioDevice : public AudioDevice {
   // In the background the output stops, as a phone suspends the app, so the music keeps its place against
   // the chart, whose clock stands still meanwhile.
   void OnApplicationPause(bool paused) override;
-  // The last callback's first frame, plus the steady time since that callback, less the output latency.
+  // What was handed over before the last callback's buffer (its first frame), plus the steady time since that
+  // buffer was handed over, less the output latency; never past the end of that buffer.
+  //
+  // SDL 2.26's audio thread calls back to fill a buffer, hands it to the driver, then waits while it plays
+  // (the `disk` driver writes it to its file and sleeps about its length). The samples handed over at a
+  // callback are heard over the period after it, so at the hand-over the listener is at the buffer's first
+  // frame, the frames handed over before it; a driver that queues the buffer behind one still playing
+  // (the real outputs) is heard one buffer later still.
   [[nodiscard]] double HeardFrame() const override;
-  // Frames between a callback filling a buffer and its first frame being heard: one buffer (SDL queues the
-  // buffer it fills behind the one playing; SDL 2.26 reports no other latency), 0 for the file-writing and
-  // silent drivers, which take the buffer at once.
+  // Frames between a buffer's hand-over and its first frame being heard: one buffer for a real output (SDL
+  // 2.26 reports no latency of its own; the buffer waits behind the one playing), 0 for the file-writing and
+  // silent drivers, which play a buffer from its hand-over.
+  [[nodiscard]] static int LatencyFramesFor(const std::string& driver, int bufferFrames);
   [[nodiscard]] int latencyFrames() const { return latencyFrames_; }
   [[nodiscard]] int bufferFrames() const { return bufferFrames_; }
 
+  // What the audio thread does at each callback: mixes `frames` into `out` and stamps the hand-over, taking
+  // the steady clock once the buffer is mixed (it is handed over as the callback returns). Public for tests,
+  // which drive it with their own clock, without an open device.
+  void FillAndStamp(float* out, int frames);
+  void SetClockForTest(int64_t (*steadyNs)(), int latencyFrames) { steadyNs_ = steadyNs, latencyFrames_ = latencyFrames; }
+
  private:
   static void Callback(void* user, Uint8* stream, int len);
+  int64_t (*steadyNs_)() = nullptr;  // the steady clock (nullptr: std::chrono::steady_clock)
   SDL_AudioDeviceID device_ = 0;
   int latencyFrames_ = 0;
   int bufferFrames_ = 0;
@@ -93,7 +108,7 @@ class SdlAudioDevice : public AudioDevice {
   mutable std::mutex stampLock_;
   int64_t stampFrame_ = 0;        // mixer frames before the last callback's buffer
   int64_t stampFrames_ = 0;       // that buffer's length
-  int64_t stampNs_ = 0;           // steady clock at that callback
+  int64_t stampNs_ = 0;           // steady clock at that buffer's hand-over
   bool stamped_ = false;
   mutable double lastHeard_ = 0;  // main thread only
 };
