@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <thread>
 
 #include "audio/Synth.h"
 
@@ -153,19 +152,17 @@ std::vector<float> RenderSong(const SongScore& score, const SongStems& stems) {
   const Arrangement a = Arrange(score);
   const double end = std::max(score.lengthSeconds, 0.0);
   const int64_t frames = SongFrames(score);
+  // The song is held in one buffer. The melody goes in first, while the buffer holds nothing else, so the
+  // echo can read it there alone as it goes (each frame is read before its echo is added); the rest of the
+  // band is then mixed on top.
   StereoBuffer mix(frames, false);
-  StereoBuffer melody(stems.melody ? frames : 0, false);
-  // The melody goes on a second thread; the two buffers are summed in a fixed order, so the result is the same.
-  std::thread melodyWorker;
-  if (stems.melody) melodyWorker = std::thread([&] { RenderMelody(melody, a, score); });
+  if (stems.melody) {
+    RenderMelody(mix, a, score);
+    if (stems.echo) AddEcho(mix, mix, a.beat * 0.75, 0.3f, 0.35f);
+  }
   if (stems.drums) RenderDrums(mix, a, end);
   if (stems.bass) RenderBass(mix, a, end);
   if (stems.pad) RenderPad(mix, a, end);
-  if (stems.melody) {
-    melodyWorker.join();
-    mix.Mix(melody);
-    if (stems.echo) AddEcho(mix, melody, a.beat * 0.75, 0.3f, 0.35f);
-  }
   RenderEnding(mix, a, end, stems);
   mix.LimitPeak(0.89f);
   return std::move(mix.samples);
