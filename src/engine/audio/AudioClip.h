@@ -1,5 +1,6 @@
 #pragma once
-// AudioClip: sample data at the mixer's rate (48 kHz, interleaved float stereo) with its length known up front.
+// AudioClip: sample data at the mixer's rate (48 kHz, interleaved stereo; float, or 16-bit for the long music
+// the synthesiser makes) with its length known up front.
 // Data comes ready-made, from a file, or from a generator (the synthesiser); the last two are produced off the
 // main thread on the first LoadAudioData() call.
 
