@@ -79,7 +79,9 @@ int RenderSong(const std::vector<std::string>& args) {
     return 1;
   }
   std::string error;
-  if (!engine::audio::WriteWav16(args[3], clip->samples(), error)) {
+  const bool written = clip->holds16() ? engine::audio::WriteWav16(args[3], clip->samples16(), error)
+                                       : engine::audio::WriteWav16(args[3], clip->samples(), error);
+  if (!written) {
     std::fprintf(stderr, "lanebeat audio: %s\n", error.c_str());
     return 1;
   }

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <thread>
 
 #include "audio/Synth.h"
 
@@ -45,12 +44,62 @@ Arrangement Arrange(const SongScore& score) {
 
 int64_t Frame(double seconds) { return int64_t(std::llround(seconds * kRate)); }
 
-void RenderDrums(StereoBuffer& out, const Arrangement& a, double endSeconds) {
+// The song is rendered a few seconds at a time, so only that much of it is ever held as float: a window is the
+// part of the song from frame `origin` on. A sound that starts before the window is made from its start and
+// only its part inside is kept, so every window holds exactly what a whole-song buffer would there.
+constexpr int64_t kWindowFrames = int64_t(kRate) * 4;
+
+struct Window {
+  StereoBuffer buffer;
+  int64_t origin = 0;
+  [[nodiscard]] bool Misses(int64_t start, int64_t length) const {
+    return start >= origin + buffer.frames() || start + length <= origin;
+  }
+};
+
+void Note(Window& w, int64_t start, double hz, double gateSeconds, const Patch& patch, float gain, float pan) {
+  const double gate = std::max({gateSeconds, patch.attackSeconds, 1.0 / kRate});
+  if (w.Misses(start, int64_t(std::ceil((gate + patch.releaseSeconds) * kRate)) + 2)) return;
+  AddNote(w.buffer, start - w.origin, hz, gateSeconds, patch, gain, pan);
+}
+
+void Hit(Window& w, int64_t start, Drum drum, float gain, float pan) {
+  if (w.Misses(start, int64_t(DrumSample(drum).size()))) return;
+  AddDrum(w.buffer, start - w.origin, drum, gain, pan);
+}
+
+// The ping-pong echo of AddEcho, run through the song window after window: it reads each frame of the window
+// (then holding the melody alone) before adding its echo to that frame.
+struct Echo {
+  std::vector<float> lineL, lineR;
+  size_t head = 0;
+  float feedback, wet;
+  Echo(double delaySeconds, float feedbackGain, float wetGain)
+      : lineL(size_t(std::max<int64_t>(1, int64_t(delaySeconds * kRate))), 0.f),
+        lineR(lineL.size(), 0.f),
+        feedback(feedbackGain),
+        wet(wetGain) {}
+  void Run(StereoBuffer& buffer) {
+    for (int64_t i = 0; i < buffer.frames(); ++i) {
+      const float dl = lineL[head], dr = lineR[head];
+      float& outL = buffer.samples[size_t(i) * 2];
+      float& outR = buffer.samples[size_t(i) * 2 + 1];
+      const float inL = outL, inR = outR;
+      lineL[head] = inR * 0.5f + inL * 0.2f + dr * feedback;
+      lineR[head] = inL * 0.5f + inR * 0.2f + dl * feedback;
+      if (++head == lineL.size()) head = 0;
+      outL += dl * wet;
+      outR += dr * wet;
+    }
+  }
+};
+
+void RenderDrums(Window& out, const Arrangement& a, double endSeconds) {
   const double sixteenth = a.beat / 4;
   for (int64_t b = 0; double(b) * a.bar < endSeconds - 1e-9; ++b) {
     const double t0 = double(b) * a.bar;
     auto hit = [&](double at, Drum d, float gain, float pan) {
-      if (at < endSeconds - 1e-9) AddDrum(out, Frame(at), d, gain, pan);
+      if (at < endSeconds - 1e-9) Hit(out, Frame(at), d, gain, pan);
     };
     if (b % 8 == 0) hit(t0, Drum::Crash, 0.35f, -0.2f);
     hit(t0, Drum::Kick, 0.9f, 0);
@@ -72,7 +121,7 @@ void RenderDrums(StereoBuffer& out, const Arrangement& a, double endSeconds) {
   }
 }
 
-void RenderBass(StereoBuffer& out, const Arrangement& a, double endSeconds) {
+void RenderBass(Window& out, const Arrangement& a, double endSeconds) {
   const Patch patch{Wave::Bass, 0.004, 0.18, 0.55, 0.05, 1};
   const double eighth = a.beat / 2;
   // Eighth steps of a bar: which sound and which chord tone (-1 rest).
@@ -84,23 +133,23 @@ void RenderBass(StereoBuffer& out, const Arrangement& a, double endSeconds) {
       const double at = t0 + e * eighth;
       if (pattern[size_t(e)] < 0 || at >= endSeconds - 1e-9) continue;
       const int midi = a.tonic - 24 + ChordTone(degree, pattern[size_t(e)]);
-      AddNote(out, Frame(at), MidiHz(midi), eighth * 0.7, patch, 0.42f, 0);
+      Note(out, Frame(at), MidiHz(midi), eighth * 0.7, patch, 0.42f, 0);
     }
   }
 }
 
-void RenderPad(StereoBuffer& out, const Arrangement& a, double endSeconds) {
+void RenderPad(Window& out, const Arrangement& a, double endSeconds) {
   const Patch patch{Wave::Pad, 0.25, 1.0, 0.7, 0.35, 1};
   for (int64_t b = 0; double(b) * a.bar < endSeconds - 1e-9; ++b) {
     const double t0 = double(b) * a.bar;
     const int degree = a.ChordAt(t0);
     const double gate = std::min(a.bar, endSeconds - t0) - 0.1;
     for (int tone = 0; tone < 3; ++tone)
-      AddNote(out, Frame(t0), MidiHz(a.tonic + ChordTone(degree, tone)), gate, patch, 0.06f, float(tone - 1) * 0.4f);
+      Note(out, Frame(t0), MidiHz(a.tonic + ChordTone(degree, tone)), gate, patch, 0.06f, float(tone - 1) * 0.4f);
   }
 }
 
-void RenderMelody(StereoBuffer& out, const Arrangement& a, const SongScore& score) {
+void RenderMelody(Window& out, const Arrangement& a, const SongScore& score) {
   const Patch player{Wave::Pluck, 0.002, 0.22, 0.55, 0.22, 1.0};
   const Patch opponent{Wave::Bell, 0.002, 0.3, 0.5, 0.25, 0.8};
   const Patch automatic{Wave::Soft, 0.002, 0.2, 0.4, 0.2, 1.0};
@@ -110,34 +159,34 @@ void RenderMelody(StereoBuffer& out, const Arrangement& a, const SongScore& scor
     const bool hold = n.holdSeconds > 0;
     switch (n.voice) {
       case NoteVoice::Player:
-        AddNote(out, Frame(n.musicSeconds), MidiHz(a.tonic + 12 + tone), hold ? n.holdSeconds : 0.09, player, 0.26f, 0.25f);
+        Note(out, Frame(n.musicSeconds), MidiHz(a.tonic + 12 + tone), hold ? n.holdSeconds : 0.09, player, 0.26f, 0.25f);
         break;
       case NoteVoice::Opponent:
-        AddNote(out, Frame(n.musicSeconds), MidiHz(a.tonic + tone), hold ? n.holdSeconds : 0.1, opponent, 0.22f, -0.3f);
+        Note(out, Frame(n.musicSeconds), MidiHz(a.tonic + tone), hold ? n.holdSeconds : 0.1, opponent, 0.22f, -0.3f);
         break;
       case NoteVoice::Automatic:
-        AddNote(out, Frame(n.musicSeconds), MidiHz(a.tonic + 24 + tone), hold ? n.holdSeconds : 0.06, automatic, 0.12f, 0);
+        Note(out, Frame(n.musicSeconds), MidiHz(a.tonic + 24 + tone), hold ? n.holdSeconds : 0.06, automatic, 0.12f, 0);
         break;
     }
   }
 }
 
-void RenderEnding(StereoBuffer& out, const Arrangement& a, double start, const SongStems& stems) {
+void RenderEnding(Window& out, const Arrangement& a, double start, const SongStems& stems) {
   // Home on the tonic whatever chord the loop was on.
   const double gate = a.bar;
   if (stems.drums) {
-    AddDrum(out, Frame(start), Drum::Crash, 0.45f, -0.2f);
-    AddDrum(out, Frame(start), Drum::Kick, 0.9f, 0);
+    Hit(out, Frame(start), Drum::Crash, 0.45f, -0.2f);
+    Hit(out, Frame(start), Drum::Kick, 0.9f, 0);
   }
-  if (stems.bass) AddNote(out, Frame(start), MidiHz(a.tonic - 24), gate, Patch{Wave::Bass, 0.004, 0.6, 0.5, 1.0, 1}, 0.42f, 0);
+  if (stems.bass) Note(out, Frame(start), MidiHz(a.tonic - 24), gate, Patch{Wave::Bass, 0.004, 0.6, 0.5, 1.0, 1}, 0.42f, 0);
   if (stems.pad) {
     for (int tone = 0; tone < 3; ++tone)
-      AddNote(out, Frame(start), MidiHz(a.tonic + ChordTone(0, tone)), gate, Patch{Wave::Pad, 0.01, 1.5, 0.7, 1.2, 1}, 0.09f,
+      Note(out, Frame(start), MidiHz(a.tonic + ChordTone(0, tone)), gate, Patch{Wave::Pad, 0.01, 1.5, 0.7, 1.2, 1}, 0.09f,
               float(tone - 1) * 0.4f);
   }
   if (stems.melody) {
-    AddNote(out, Frame(start), MidiHz(a.tonic + 12), gate * 0.5, Patch{Wave::Pluck, 0.002, 0.5, 0.4, 1.0, 1}, 0.2f, 0.25f);
-    AddNote(out, Frame(start), MidiHz(a.tonic), gate * 0.5, Patch{Wave::Bell, 0.002, 0.5, 0.4, 1.0, 0.8}, 0.18f, -0.3f);
+    Note(out, Frame(start), MidiHz(a.tonic + 12), gate * 0.5, Patch{Wave::Pluck, 0.002, 0.5, 0.4, 1.0, 1}, 0.2f, 0.25f);
+    Note(out, Frame(start), MidiHz(a.tonic), gate * 0.5, Patch{Wave::Bell, 0.002, 0.5, 0.4, 1.0, 0.8}, 0.18f, -0.3f);
   }
 }
 
@@ -149,31 +198,62 @@ int64_t SongFrames(const SongScore& score) {
   return Frame(std::max(score.lengthSeconds, 0.0) + SongEndingSeconds(score.bpm));
 }
 
-std::vector<float> RenderSong(const SongScore& score, const SongStems& stems) {
+namespace {
+
+constexpr float kSongPeak = 0.89f;
+
+// Each window of the song in turn, from the start; `use(window)` sees it finished, before the limiter.
+template <class Use>
+void RenderWindows(const SongScore& score, const SongStems& stems, Use&& use) {
   const Arrangement a = Arrange(score);
   const double end = std::max(score.lengthSeconds, 0.0);
   const int64_t frames = SongFrames(score);
-  StereoBuffer mix(frames, false);
-  StereoBuffer melody(stems.melody ? frames : 0, false);
-  // The melody goes on a second thread; the two buffers are summed in a fixed order, so the result is the same.
-  std::thread melodyWorker;
-  if (stems.melody) melodyWorker = std::thread([&] { RenderMelody(melody, a, score); });
-  if (stems.drums) RenderDrums(mix, a, end);
-  if (stems.bass) RenderBass(mix, a, end);
-  if (stems.pad) RenderPad(mix, a, end);
-  if (stems.melody) {
-    melodyWorker.join();
-    mix.Mix(melody);
-    if (stems.echo) AddEcho(mix, melody, a.beat * 0.75, 0.3f, 0.35f);
+  Echo echo(a.beat * 0.75, 0.3f, 0.35f);
+  Window w;
+  for (w.origin = 0; w.origin < frames; w.origin += kWindowFrames) {
+    w.buffer.samples.assign(size_t(std::min(kWindowFrames, frames - w.origin)) * 2, 0.f);
+    // The melody goes in first, while the window holds nothing else, so the echo reads it there alone.
+    if (stems.melody) {
+      RenderMelody(w, a, score);
+      if (stems.echo) echo.Run(w.buffer);
+    }
+    if (stems.drums) RenderDrums(w, a, end);
+    if (stems.bass) RenderBass(w, a, end);
+    if (stems.pad) RenderPad(w, a, end);
+    RenderEnding(w, a, end, stems);
+    use(w.buffer);
   }
-  RenderEnding(mix, a, end, stems);
-  mix.LimitPeak(0.89f);
+}
+
+}  // namespace
+
+std::vector<float> RenderSong(const SongScore& score, const SongStems& stems) {
+  StereoBuffer mix;
+  mix.samples.reserve(size_t(SongFrames(score)) * 2);
+  RenderWindows(score, stems, [&](const StereoBuffer& w) { mix.samples.insert(mix.samples.end(), w.samples.begin(), w.samples.end()); });
+  mix.LimitPeak(kSongPeak);
   return std::move(mix.samples);
+}
+
+std::vector<int16_t> RenderSong16(const SongScore& score) {
+  // Twice through the song: the first pass finds the peak the limiter scales to, the second keeps the samples.
+  float top = 0;
+  RenderWindows(score, {}, [&](const StereoBuffer& w) {
+    for (float v : w.samples) top = std::max(top, std::abs(v));
+  });
+  const bool scale = top > kSongPeak;
+  const float k = scale ? kSongPeak / top : 1.f;
+  std::vector<int16_t> pcm;
+  pcm.reserve(size_t(SongFrames(score)) * 2);
+  RenderWindows(score, {}, [&](const StereoBuffer& w) {
+    for (float v : w.samples) pcm.push_back(engine::AudioClip::ToPcm16(scale ? v * k : v));
+  });
+  return pcm;
 }
 
 std::shared_ptr<engine::AudioClip> MakeSongClip(std::string name, SongScore score) {
   const int64_t frames = SongFrames(score);
-  return engine::AudioClip::FromGenerator(std::move(name), frames, [score = std::move(score)] { return RenderSong(score); });
+  return engine::AudioClip::FromGenerator16(std::move(name), frames, [score = std::move(score)] { return RenderSong16(score); });
 }
 
 }  // namespace audio

@@ -42,7 +42,10 @@ struct SongStems {
 [[nodiscard]] int64_t SongFrames(const SongScore& score);
 // Interleaved 48 kHz stereo, SongFrames(score) frames long.
 [[nodiscard]] std::vector<float> RenderSong(const SongScore& score, const SongStems& stems = {});
-// A clip of the song's music, rendered off the main thread on its first load request.
+// The same music as 16-bit samples (AudioClip::ToPcm16 of RenderSong's), made without ever holding the whole
+// song as float.
+[[nodiscard]] std::vector<int16_t> RenderSong16(const SongScore& score);
+// A clip of the song's music, held as 16-bit samples, rendered off the main thread on its first load request.
 [[nodiscard]] std::shared_ptr<engine::AudioClip> MakeSongClip(std::string name, SongScore score);
 
 }  // namespace audio

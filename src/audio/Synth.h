@@ -67,7 +67,7 @@ enum class Drum { Kick, Snare, Rim, HatClosed, HatOpen, Crash };
 void AddDrum(StereoBuffer& out, int64_t startFrame, Drum drum, float gain, float pan);
 
 // Ping-pong echo of `in` added into `out`. On a looped buffer the echo runs round the loop once first, so its
-// tail at the end carries on into the start.
+// tail at the end carries on into the start. `out` may be `in` itself: each frame is read before its echo is added.
 void AddEcho(StereoBuffer& out, const StereoBuffer& in, double delaySeconds, float feedback, float wet);
 
 }  // namespace audio

@@ -146,5 +146,21 @@ TEST(SongSynth, SongClipIsRenderedOnLoadRequest) {
   clip->LoadAudioData();
   clip->WaitForLoad();
   ASSERT_TRUE(clip->LoadAudioData());
-  EXPECT_EQ(clip->samples(), audio::RenderSong(score));
+  // Held as 16 bits: the song's samples as a 16-bit WAV of them would store them.
+  ASSERT_TRUE(clip->holds16());
+  std::vector<int16_t> expected;
+  for (float v : audio::RenderSong(score)) expected.push_back(engine::AudioClip::ToPcm16(v));
+  EXPECT_EQ(clip->samples16(), expected);
+}
+
+TEST(SongSynth, SixteenBitRenderOfALongSongMatchesTheFloatOneAcrossItsWindows) {
+  // Long enough for several render windows, loud enough for the limiter, with holds and echoes over the joins.
+  SongScore score{150, 13, {}};
+  for (int i = 0; i < 120; ++i)
+    score.notes.push_back({i % 4, NoteVoice(i % 3), 0.1 * i, i % 5 == 0 ? 0.9 : 0.0});
+  std::vector<int16_t> expected;
+  for (float v : audio::RenderSong(score)) expected.push_back(engine::AudioClip::ToPcm16(v));
+  const std::vector<int16_t> pcm = audio::RenderSong16(score);
+  ASSERT_EQ(pcm.size(), expected.size());
+  EXPECT_EQ(pcm, expected);
 }

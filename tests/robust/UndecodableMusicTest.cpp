@@ -77,6 +77,20 @@ const std::vector<float>& Loaded(engine::AudioClip& clip) {
   return clip.samples();
 }
 
+// What a clip plays, as 16-bit samples: a synthesised song is held so, any other clip is quantised as a 16-bit
+// WAV would store it.
+std::vector<int16_t> Loaded16(engine::AudioClip& clip) {
+  if (!clip.holds16()) {
+    std::vector<int16_t> pcm;
+    for (float v : Loaded(clip)) pcm.push_back(engine::AudioClip::ToPcm16(v));
+    return pcm;
+  }
+  clip.LoadAudioData();
+  clip.WaitForLoad();
+  EXPECT_EQ(clip.loadState(), engine::AudioClip::LoadState::Loaded) << clip.name();
+  return clip.samples16();
+}
+
 class UndecodableMusic : public ::testing::Test {
  protected:
   fs::path assets = fs::temp_directory_path() / ("lanebeat-music-" + std::to_string(::getpid()) + "-" +
@@ -96,7 +110,7 @@ TEST_F(UndecodableMusic, SongPlaysItsSynthesisedMusicAndTheLogNamesTheFile) {
   Write("music/mpeg.wav", WavOfUnknownEncoding(3));
   // What the game would synthesise for the chart, made directly.
   auto reference = audio::MakeSongClip("reference", audio::ScoreFromChart(ShortChart()));
-  const std::vector<float>& synthesised = Loaded(*reference);
+  const std::vector<int16_t> synthesised = Loaded16(*reference);
   ASSERT_FALSE(synthesised.empty());
 
   for (const char* music : {"music/missing.ogg", "music/notes.ogg", "music/cut.ogg", "music/mpeg.wav"}) {
@@ -104,7 +118,7 @@ TEST_F(UndecodableMusic, SongPlaysItsSynthesisedMusicAndTheLogNamesTheFile) {
     LogCapture log;
     auto clip = audio::SongMusicClip(SongWithMusic(music), Difficult::NORMAL, assets.string());
     ASSERT_NE(clip, nullptr);
-    const std::vector<float>& samples = Loaded(*clip);
+    const std::vector<int16_t> samples = Loaded16(*clip);
     ASSERT_FALSE(samples.empty());
     const size_t common = std::min(samples.size(), synthesised.size());
     EXPECT_TRUE(std::equal(samples.begin(), samples.begin() + std::ptrdiff_t(common), synthesised.begin()))

@@ -21,6 +21,13 @@ std::shared_ptr<AudioClip> AudioClip::FromGenerator(std::string name, int64_t fr
   return clip;
 }
 
+std::shared_ptr<AudioClip> AudioClip::FromGenerator16(std::string name, int64_t frames,
+                                                      std::function<std::vector<int16_t>()> generate) {
+  std::shared_ptr<AudioClip> clip(new AudioClip(std::move(name), frames < 0 ? 0 : frames));
+  clip->generate16_ = std::move(generate);
+  return clip;
+}
+
 std::shared_ptr<AudioClip> AudioClip::FromFile(const std::string& path, std::string* error) {
   std::string why;
   const int64_t frames = audio::ProbeFrames(path, why);
@@ -48,6 +55,13 @@ bool AudioClip::LoadAudioData() {
     std::vector<float> data;
     std::string error;
     bool ok = true;
+    if (generate16_) {
+      std::vector<int16_t> pcm = generate16_();
+      pcm.resize(size_t(frames_) * kChannels, 0);
+      samples16_ = std::move(pcm);
+      state_.store(LoadState::Loaded, std::memory_order_release);
+      return;
+    }
     if (generate_) {
       data = generate_();
     } else if (decode_) {

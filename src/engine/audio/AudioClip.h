@@ -1,9 +1,12 @@
 #pragma once
-// AudioClip: sample data at the mixer's rate (48 kHz, interleaved float stereo) with its length known up front.
+// AudioClip: sample data at the mixer's rate (48 kHz, interleaved stereo; float, or 16-bit for the long music
+// the synthesiser makes) with its length known up front.
 // Data comes ready-made, from a file, or from a generator (the synthesiser); the last two are produced off the
 // main thread on the first LoadAudioData() call.
 
+#include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -26,6 +29,10 @@ class AudioClip {
   // `frames` stereo frames made by `generate` on a worker thread. A result of another size is padded or cut.
   [[nodiscard]] static std::shared_ptr<AudioClip> FromGenerator(std::string name, int64_t frames,
                                                                 std::function<std::vector<float>()> generate);
+  // The same with 16-bit samples (ToPcm16), for long music: half the memory of float. The mixer converts them
+  // as it plays them.
+  [[nodiscard]] static std::shared_ptr<AudioClip> FromGenerator16(std::string name, int64_t frames,
+                                                                  std::function<std::vector<int16_t>()> generate);
   // A WAV or OGG file, its length read from the header now and its samples decoded off the main thread.
   // nullptr, with `error` saying why, when the file cannot be read or is neither format.
   [[nodiscard]] static std::shared_ptr<AudioClip> FromFile(const std::string& path, std::string* error);
@@ -51,8 +58,15 @@ class AudioClip {
   // Blocks until a started load has finished (tools and tests; the game polls LoadAudioData instead).
   void WaitForLoad();
 
-  // Interleaved stereo; only meaningful while ready().
+  // Interleaved stereo; only meaningful while ready(). A clip holds one of the two: samples16() when
+  // holds16(), else samples().
   [[nodiscard]] const std::vector<float>& samples() const { return samples_; }
+  [[nodiscard]] bool holds16() const { return bool(generate16_); }
+  [[nodiscard]] const std::vector<int16_t>& samples16() const { return samples16_; }
+
+  // A float sample as 16 bits, as a 16-bit WAV stores it, and back.
+  [[nodiscard]] static int16_t ToPcm16(float v) { return int16_t(std::lrint(std::clamp(v, -1.f, 1.f) * 32767.f)); }
+  static constexpr float kPcm16Scale = 1.f / 32767.f;
 
  private:
   AudioClip(std::string name, int64_t frames) : name_(std::move(name)), frames_(frames) {}
@@ -60,7 +74,9 @@ class AudioClip {
   std::string name_;
   int64_t frames_ = 0;
   std::vector<float> samples_;
+  std::vector<int16_t> samples16_;
   std::function<std::vector<float>()> generate_;
+  std::function<std::vector<int16_t>()> generate16_;
   std::function<bool(std::vector<float>&, std::string&)> decode_;
   std::atomic<LoadState> state_{LoadState::Unloaded};
   std::mutex loadLock_;

@@ -201,6 +201,13 @@ bool DecodeFile(const std::string& path, std::vector<float>& out, std::string& e
 }
 
 bool WriteWav16(const std::string& path, const std::vector<float>& stereo, std::string& error) {
+  std::vector<int16_t> pcm(stereo.size());
+  for (size_t i = 0; i < stereo.size(); ++i)
+    pcm[i] = int16_t(std::lrint(std::clamp(stereo[i], -1.f, 1.f) * 32767.f));
+  return WriteWav16(path, pcm, error);
+}
+
+bool WriteWav16(const std::string& path, const std::vector<int16_t>& stereo, std::string& error) {
   std::FILE* f = std::fopen(path.c_str(), "wb");
   if (!f) {
     error = path + ": cannot open for writing; check the folder exists and is writable";
@@ -221,9 +228,7 @@ bool WriteWav16(const std::string& path, const std::vector<float>& stereo, std::
   le16(16);
   std::fwrite("data", 1, 4, f);
   le32(dataBytes);
-  std::vector<int16_t> pcm(stereo.size());
-  for (size_t i = 0; i < stereo.size(); ++i)
-    pcm[i] = int16_t(std::lrint(std::clamp(stereo[i], -1.f, 1.f) * 32767.f));
+  const std::vector<int16_t>& pcm = stereo;
   std::vector<unsigned char> bytes(pcm.size() * 2);
   for (size_t i = 0; i < pcm.size(); ++i) {
     bytes[i * 2] = Uint8(uint16_t(pcm[i]));

@@ -21,5 +21,6 @@ bool DecodeFile(const std::string& path, std::vector<float>& out, std::string& e
 
 // Writes 48 kHz interleaved float stereo as a 16-bit PCM WAV file; false with `error` set.
 bool WriteWav16(const std::string& path, const std::vector<float>& stereo, std::string& error);
+bool WriteWav16(const std::string& path, const std::vector<int16_t>& stereo, std::string& error);
 
 }  // namespace engine::audio

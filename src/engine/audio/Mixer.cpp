@@ -37,13 +37,27 @@ void Mixer::RecentOutput(float* out) const {
   for (size_t i = 0; i < recent_.size(); ++i) out[i] = recent_[(recentHead_ + i) % recent_.size()];
 }
 
+namespace {
+
+// `frames` frames of `clip` from frame `position`, scaled by `gain`, added into `dst`.
+void AddClip(const AudioClip& clip, int64_t position, int frames, float gain, float* dst) {
+  if (clip.holds16()) {
+    const int16_t* src = clip.samples16().data() + position * 2;
+    for (int i = 0; i < frames * 2; ++i) dst[i] += float(src[i]) * AudioClip::kPcm16Scale * gain;
+    return;
+  }
+  const float* src = clip.samples().data() + position * 2;
+  for (int i = 0; i < frames * 2; ++i) dst[i] += src[i] * gain;
+}
+
+}  // namespace
+
 void Mixer::MixSource(AudioSource& s, float* out, int frames) {
   const float volume = s.volume_;
   if (s.state_ == AudioSource::State::Playing && s.clip_) {
     const AudioClip& clip = *s.clip_;
     // A clip still being made holds its source at the start until the data is there.
     if (clip.ready() && clip.frames() > 0) {
-      const float* data = clip.samples().data();
       int done = 0;
       // A start on an exact output frame: nothing before it, and only the part of the buffer after it.
       if (s.scheduledOutput_ >= 0) {
@@ -73,9 +87,8 @@ void Mixer::MixSource(AudioSource& s, float* out, int frames) {
           s.runStartPosition_ = 0;
         }
         const int n = int(std::min<int64_t>(frames - done, clip.frames() - s.position_));
-        const float* src = data + s.position_ * 2;
         float* dst = out + done * 2;
-        for (int i = 0; i < n * 2; ++i) dst[i] += src[i] * volume;
+        AddClip(clip, s.position_, n, volume, dst);
         s.position_ += n;
         done += n;
       }
@@ -109,9 +122,7 @@ void Mixer::MixSource(AudioSource& s, float* out, int frames) {
     }
     const float gain = volume * shot.volumeScale;
     const int n = int(std::min<int64_t>(frames - skip, shot.clip->frames() - shot.position));
-    const float* src = shot.clip->samples().data() + shot.position * 2;
-    float* dst = out + skip * 2;
-    for (int i = 0; i < n * 2; ++i) dst[i] += src[i] * gain;
+    AddClip(*shot.clip, shot.position, n, gain, out + skip * 2);
     shot.position += n;
     if (shot.position >= shot.clip->frames()) {
       s.oneShots_[k] = std::move(s.oneShots_.back());

@@ -211,3 +211,49 @@ TEST_F(AudioTest, AOneShotAtAnOutputFrameStartsOnThatSampleOrAtOnceWhenItIsPast)
   EXPECT_EQ(out[6 * 2], 0);
   EXPECT_FLOAT_EQ(out[7 * 2], 0.2f);
 }
+
+TEST_F(AudioTest, ASixteenBitClipPlaysAsItsFloatOriginalSampleForSample) {
+  // A ramp over the whole range, different on the two channels.
+  std::vector<float> ramp(3000 * 2);
+  for (size_t i = 0; i < ramp.size(); ++i) ramp[i] = float(int(i % 2001) - 1000) / 1000.f * (i % 2 ? -0.7f : 1.f);
+  std::vector<int16_t> pcm;
+  for (float v : ramp) pcm.push_back(AudioClip::ToPcm16(v));
+  auto clip16 = AudioClip::FromGenerator16("pcm", 3000, [pcm] { return pcm; });
+  clip16->LoadAudioData();
+  clip16->WaitForLoad();
+  ASSERT_TRUE(clip16->ready());
+  ASSERT_TRUE(clip16->holds16());
+  ASSERT_EQ(clip16->samples16(), pcm);
+  engine::Mixer& mixer = engine::Mixer::Instance();
+  auto* source = NewSource();
+  source->SetVolume(0.5f);
+  // As the playing clip (from a position inside it) and as a one-shot, the 16-bit clip gives what the float one
+  // gives, within half a 16-bit step at this volume, on the same frames.
+  for (const bool oneShot : {false, true}) {
+    SCOPED_TRACE(oneShot ? "one-shot" : "clip");
+    std::vector<float> heard[2];
+    int index = 0;
+    for (const auto& clip : {AudioClip::FromSamples("float", ramp), clip16}) {
+      if (oneShot) {
+        source->PlayOneShot(clip, 1.f);
+      } else {
+        source->SetClip(clip);
+        source->SetTime(0.01);
+        source->Play();
+      }
+      std::vector<float>& out = heard[index++];
+      out.resize(1024 * 2);
+      mixer.Mix(out.data(), 512);
+      mixer.Mix(out.data() + 1024, 512);
+      source->Stop();
+      source->SetClip(nullptr);
+    }
+    ASSERT_EQ(heard[0].size(), heard[1].size());
+    int differing = 0;
+    for (size_t i = 0; i < heard[0].size(); ++i) {
+      if (std::abs(heard[0][i] - heard[1][i]) > 0.5f * AudioClip::kPcm16Scale * 0.51f) ++differing;
+    }
+    EXPECT_EQ(differing, 0);
+    EXPECT_GT(std::count_if(heard[1].begin(), heard[1].end(), [](float v) { return std::abs(v) > 0.1f; }), 1000);
+  }
+}
