@@ -38,6 +38,9 @@ Engine::~Engine() {
   tweens_.KillAll();
   registry_.clear();
   scenes_.clear();
+  // After the objects, whose OnDestroy may still have read it; before the engine stops being current, so a
+  // value's destructor can still reach the engine.
+  ctx_.Clear();
   if (g_current == this) g_current = nullptr;
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/object/Object.h"
+#include "engine/object/RunContext.h"
 #include "engine/object/Time.h"
 #include "engine/routine/InvokeScheduler.h"
 #include "engine/routine/RoutineScheduler.h"
@@ -72,6 +73,10 @@ class Engine {
   void RequestQuit() { quitRequested_ = true; }
   [[nodiscard]] bool quitRequested() const { return quitRequested_; }
 
+  // What this run keeps beyond its objects (the game's context, caches, hooks); gone with the engine.
+  [[nodiscard]] RunContext& ctx() { return ctx_; }
+  [[nodiscard]] const RunContext& ctx() const { return ctx_; }
+
   [[nodiscard]] RoutineScheduler& routines() { return routines_; }
   [[nodiscard]] InvokeScheduler& invokes() { return invokes_; }
   [[nodiscard]] tween::TweenManager& tweens() { return tweens_; }
@@ -102,6 +107,8 @@ class Engine {
   void DestroySubtreeCallbacks(Object* object);
   void CompactRegistry();
 
+  // Declared first so it is destroyed last; the destructor also clears it once the objects are gone.
+  RunContext ctx_;
   std::vector<std::unique_ptr<Scene>> scenes_;
   Scene* persistent_ = nullptr;
   Scene* activeScene_ = nullptr;
