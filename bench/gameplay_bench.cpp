@@ -32,7 +32,7 @@ struct Field {
       controller->lsObjectMoveAll.push_back(n);
       if (n->ishit) controller->lsObjectMove.push_back(n);
     }
-    Context::isPlaying = true;
+    Context::Current().isPlaying = true;
     engine.RunFrame(1.0f / 60);
   }
   ~Field() { Context::Reset(); }

@@ -40,7 +40,7 @@ double ThreadCpuSeconds() {
 }
 
 bool MainScreenShown() {
-  MainScreen* screen = MainScreen::Instance.get();
+  MainScreen* screen = MainScreen::Instance().get();
   return screen && screen->object().activeInHierarchy();
 }
 
@@ -76,7 +76,8 @@ Samples Measure(const Options& o, std::vector<std::string> extra, bool (*measuri
   auto lastWall = Clock::now();
   Clock::time_point since{};
   bool started = false;
-  app::GameRunSeams::afterFrame = [&](engine::Engine&) {
+  app::GameRunSeams seams = app::RenderSeams();
+  seams.afterFrame = [&](engine::Engine&) {
     const double cpu = ThreadCpuSeconds();
     const auto wall = Clock::now();
     const double frameCpu = cpu - lastCpu;
@@ -101,8 +102,7 @@ Samples Measure(const Options& o, std::vector<std::string> extra, bool (*measuri
     s.triangles.push_back(r ? r->lastFrameStats().triangles : 0);
     return in < warm + o.seconds;
   };
-  app::RunGame(args);
-  app::GameRunSeams::afterFrame = nullptr;
+  app::RunGame(args, seams);
   return s;
 }
 
@@ -132,15 +132,15 @@ Launch LaunchToMenu(const Options& o) {
   const auto t0 = Clock::now();
   const double cpu0 = ThreadCpuSeconds();
   Launch launch;
-  app::GameRunSeams::afterFrame = [&](engine::Engine&) {
+  app::GameRunSeams seams = app::RenderSeams();
+  seams.afterFrame = [&](engine::Engine&) {
     ++launch.frames;
     if (!MainScreenShown()) return true;
     launch.ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
     launch.cpuMs = (ThreadCpuSeconds() - cpu0) * 1000.0;
     return false;
   };
-  app::RunGame({"--data-dir", o.dataDir.string(), "--window", o.window, "--seconds", "30"});
-  app::GameRunSeams::afterFrame = nullptr;
+  app::RunGame({"--data-dir", o.dataDir.string(), "--window", o.window, "--seconds", "30"}, seams);
   return launch;
 }
 
@@ -198,7 +198,7 @@ int main(int argc, char** argv) {
       PrintRow("menu", Measure(o, {}, MainScreenShown, 2.0));
     } else {
       PrintRow("play", Measure(o, {"--mode", "free", "--song", std::to_string(o.song), "--diff", o.diff, "--autoplay"},
-                               [] { return Context::isPlaying; }, 1.0));
+                               [] { return Context::Current().isPlaying; }, 1.0));
     }
   }
   if (ownDir) fs::remove_all(o.dataDir);

@@ -32,7 +32,7 @@ fs::path DataDir(const std::string& tag) {
 }
 
 bool MainScreenShown() {
-  MainScreen* screen = MainScreen::Instance.get();
+  MainScreen* screen = MainScreen::Instance().get();
   return screen && screen->object().activeInHierarchy();
 }
 
@@ -46,13 +46,13 @@ RunResult RunUntil(const fs::path& dir, std::vector<std::string> extra, std::fun
   std::vector<std::string> args = {"--headless", "--data-dir", dir.string(), "--frames", std::to_string(frames)};
   args.insert(args.end(), extra.begin(), extra.end());
   RunResult result;
-  app::GameRunSeams::afterFrame = [&](engine::Engine&) {
+  app::GameRunSeams seams = app::RenderSeams();
+  seams.afterFrame = [&](engine::Engine&) {
     ++result.frames;
     result.done = done();
     return !result.done;
   };
-  app::RunGame(args);
-  app::GameRunSeams::afterFrame = nullptr;
+  app::RunGame(args, seams);
   return result;
 }
 
@@ -131,7 +131,7 @@ void SteadyPlay(benchmark::State& state, bool feedback) {
                  allocations = bench::AllocationCount() - startCount;
                  tweenStates = engine::tween::Manager().pooledCount();
                  bench::TraceAllocations(false);
-                 playing = playing && Context::isPlaying;
+                 playing = playing && Context::Current().isPlaying;
                  return true;
                }
                return false;

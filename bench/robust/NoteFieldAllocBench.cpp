@@ -27,7 +27,7 @@ void BM_AllocationsPerFrameWith300LiveNotes(benchmark::State& state) {
     controller->lsObjectMoveAll.push_back(n);
     if (n->ishit) controller->lsObjectMove.push_back(n);
   }
-  Context::isPlaying = true;
+  Context::Current().isPlaying = true;
   for (int i = 0; i < 10; ++i) engine.RunFrame(1.0f / 60);  // first frames start the components
 
   uint64_t allocations = 0;

@@ -42,7 +42,7 @@ struct FrameLog {
 
   void Write(engine::Engine& engine) {
     auto* game = engine.FindObjectOfType<GameplayController>(true);
-    if (!game || !game->song || !Context::isPlaying) return;
+    if (!game || !game->song || !Context::Current().isPlaying) return;
     if (game != heard) {
       heard = game;
       game->OnNoteJudged.AddListener(this, std::function<void(const NoteJudgement&)>(
@@ -68,24 +68,21 @@ struct FrameLog {
   }
 };
 
-struct Install {
-  Install() {
-    const char* path = std::getenv("LANEBEAT_FRAME_LOG");
-    if (!path || !*path) return;
-    auto log = std::make_shared<FrameLog>();
-    log->file = std::fopen(path, "w");
-    if (!log->file) {
-      std::fprintf(stderr, "lanebeat: cannot write the frame log %s\n", path);
-      return;
-    }
-    auto previous = GameRunSeams::afterFrame;
-    GameRunSeams::afterFrame = [previous, log](engine::Engine& engine) {
-      log->Write(engine);
-      return previous ? previous(engine) : true;
-    };
-  }
-};
-const Install install;
-
 }  // namespace
+
+void AddFrameLog(GameRunSeams& seams) {
+  const char* path = std::getenv("LANEBEAT_FRAME_LOG");
+  if (!path || !*path) return;
+  auto log = std::make_shared<FrameLog>();
+  log->file = std::fopen(path, "w");
+  if (!log->file) {
+    std::fprintf(stderr, "lanebeat: cannot write the frame log %s\n", path);
+    return;
+  }
+  auto previous = seams.afterFrame;
+  seams.afterFrame = [previous, log](engine::Engine& engine) {
+    log->Write(engine);
+    return previous ? previous(engine) : true;
+  };
+}
 }  // namespace app

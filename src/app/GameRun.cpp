@@ -207,22 +207,22 @@ std::string ResolveDataDir(const std::string& requested) {
   return ".";
 }
 
-int RunGame(const std::vector<std::string>& args) {
+int RunGame(const std::vector<std::string>& args, const GameRunSeams& seams) {
   GameRunOptions options;
   std::string error;
   if (!ParseGameRunOptions(args, options, error)) {
     std::fprintf(stderr, "lanebeat: %s\n", error.c_str());
     return 2;
   }
-  if (!QuickStart::Parse(options.mode, options.song, options.week, options.diff, error)) {
+  std::optional<QuickStart::Request> quickStart;
+  if (!QuickStart::Parse(options.mode, options.song, options.week, options.diff, quickStart, error)) {
     std::fprintf(stderr, "lanebeat: %s\n", error.c_str());
     return 2;
   }
   // A game the command line asks for that cannot start is refused before anything runs or is written.
-  if (QuickStart::requested) {
+  if (quickStart) {
     const content::LoadResult loaded = content::LoadCatalogue(content::DefaultContentDir());
-    if (!QuickStart::Check(*QuickStart::requested, loaded.catalogue, error)) {
-      QuickStart::requested.reset();
+    if (!QuickStart::Check(*quickStart, loaded.catalogue, error)) {
       std::fprintf(stderr, "lanebeat: %s\n", error.c_str());
       return 2;
     }
@@ -271,16 +271,20 @@ int RunGame(const std::vector<std::string>& args) {
                             "), so this game will not save anything and the file is left as it is. Fix that (for "
                             "example the file's permissions), then start the game again");
   }
-  Autoplay::requested = options.autoplay;
-
   engine::Engine engine;
+  // What the command line asked of this run.
+  Autoplay::requested() = options.autoplay;
+  QuickStart::requested() = quickStart;
   engine::SceneManager sceneManager(engine);
   scenes::RegisterBuildList(sceneManager);
 
   bool windowed = false;
   if (!options.headless) {
-    if (GameRunSeams::openWindow) {
-      windowed = GameRunSeams::openWindow(engine, options);
+    if (seams.openWindow) {
+      windowed = seams.openWindow(engine, options);
+    } else {
+      engine::log::Error("lanebeat: this run was given no window seam (GameRunSeams.openWindow is unset), so it "
+                         "cannot open a window");
     }
     // A game nobody can see that ends by itself helps no one: say how to run without a display.
     if (!windowed) {
@@ -290,7 +294,11 @@ int RunGame(const std::vector<std::string>& args) {
       return 1;
     }
   }
-  if (!windowed && GameRunSeams::setupHeadless) GameRunSeams::setupHeadless(engine, options);
+  if (!windowed) {
+    if (seams.setupHeadless) seams.setupHeadless(engine, options);
+    else engine::log::Error("lanebeat: this run was given no headless seam (GameRunSeams.setupHeadless is unset), so "
+                            "it draws nothing and its screenshots stay empty");
+  }
   LoggingUrlOpener headlessOpener;
   if (!windowed) StorePage::SetOpener(&headlessOpener);
   // Taps reach the interface through the event system; it reads the input system the seams made.
@@ -354,7 +362,7 @@ int RunGame(const std::vector<std::string>& args) {
       const float shown = std::chrono::duration<float>(Clock::now() - frameStart).count();
       engine::Time::displayLeadSeconds += (std::clamp(shown, 0.0f, 0.1f) - engine::Time::displayLeadSeconds) * 0.1f;
     }
-    if (GameRunSeams::afterFrame && !GameRunSeams::afterFrame(engine)) return false;
+    if (seams.afterFrame && !seams.afterFrame(engine)) return false;
     return !engine.quitRequested() && g_stopSignal == 0;
   };
   engine::platform::RunFrames(runFrame);

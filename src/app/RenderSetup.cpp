@@ -1,5 +1,5 @@
-// Fills the game run's window and headless seams: the renderer (window or software surface) with the
-// game's art, and an input system when none is running yet. Any seam set before is kept and runs first.
+// The game run's window and headless seams: the renderer (window or software surface) with the game's art,
+// and an input system when none is running yet.
 
 #include <memory>
 
@@ -11,19 +11,14 @@
 namespace app {
 namespace {
 
-// One run at a time; the next run's set-up replaces them. They outlive the run's engine, which never
-// touches its systems after it is gone.
+// Held by the seams, one run at a time; the next run's set-up replaces them. They outlive the run's engine,
+// which never touches its systems after it is gone.
 struct RunGraphics {
   std::unique_ptr<engine::Input> input;
   std::unique_ptr<engine::Renderer> renderer;
 };
-RunGraphics& Graphics() {
-  static RunGraphics graphics;
-  return graphics;
-}
 
-bool Start(engine::Engine& engine, const GameRunOptions& options, bool headless) {
-  RunGraphics& g = Graphics();
+bool Start(RunGraphics& g, engine::Engine& engine, const GameRunOptions& options, bool headless) {
   g.renderer.reset();
   g.input.reset();
   if (engine::Renderer::Current()) return true;  // an earlier seam made one
@@ -47,21 +42,17 @@ bool Start(engine::Engine& engine, const GameRunOptions& options, bool headless)
   return true;
 }
 
-struct Install {
-  Install() {
-    auto previousWindow = GameRunSeams::openWindow;
-    GameRunSeams::openWindow = [previousWindow](engine::Engine& engine, const GameRunOptions& options) {
-      if (previousWindow && !previousWindow(engine, options)) return false;
-      return Start(engine, options, false);
-    };
-    auto previousHeadless = GameRunSeams::setupHeadless;
-    GameRunSeams::setupHeadless = [previousHeadless](engine::Engine& engine, const GameRunOptions& options) {
-      if (previousHeadless) previousHeadless(engine, options);
-      Start(engine, options, true);
-    };
-  }
-};
-const Install install;
-
 }  // namespace
+
+GameRunSeams RenderSeams() {
+  auto graphics = std::make_shared<RunGraphics>();
+  GameRunSeams seams;
+  seams.openWindow = [graphics](engine::Engine& engine, const GameRunOptions& options) {
+    return Start(*graphics, engine, options, false);
+  };
+  seams.setupHeadless = [graphics](engine::Engine& engine, const GameRunOptions& options) {
+    Start(*graphics, engine, options, true);
+  };
+  return seams;
+}
 }  // namespace app

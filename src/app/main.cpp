@@ -32,5 +32,7 @@ int main(int argc, char** argv) {
     for (const app::Command& c : app::Commands()) std::printf("       lanebeat %-16s %s\n", c.name.c_str(), c.summary.c_str());
     return 0;
   }
-  return app::RunGame(args);
+  app::GameRunSeams seams = app::RenderSeams();
+  app::AddFrameLog(seams);
+  return app::RunGame(args, seams);
 }

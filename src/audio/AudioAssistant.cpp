@@ -17,32 +17,38 @@
 
 namespace {
 
-// Shared by every assistant and every caller for the run; a new engine run starts them afresh.
+// Shared by every assistant and every caller for the run; it lives in the run context, so a new run starts
+// it afresh.
 struct SharedState {
-  int64_t run = -1;
+  SharedState() { mixBuffer.reserve(32); }
   engine::Handle<AudioAssistant> instance;
   std::vector<TYPE_SOUND> mixBuffer;
   bool isUseSfx1 = false;
 };
 
-SharedState& Shared() {
-  static SharedState state;
-  const int64_t run = engine::Engine::runId();
-  if (state.run != run) {
-    state.run = run;
-    state.instance.Reset();
-    state.mixBuffer.clear();
-    state.mixBuffer.reserve(32);
-    state.isUseSfx1 = false;
-  }
-  return state;
+SharedState& Shared() { return engine::Engine::Current().ctx().ensure<SharedState>(); }
+
+// The run's state when there is a run, for the readers that may be asked between runs.
+const SharedState* SharedIfRunning() {
+  engine::Engine* e = engine::Engine::TryCurrent();
+  return e ? &e->ctx().ensure<SharedState>() : nullptr;
 }
 
 }  // namespace
 
-AudioAssistant* AudioAssistant::instance() { return Shared().instance.get(); }
-const std::vector<TYPE_SOUND>& AudioAssistant::mixBuffer() { return Shared().mixBuffer; }
-bool AudioAssistant::isUseSfx1() { return Shared().isUseSfx1; }
+AudioAssistant* AudioAssistant::instance() {
+  const SharedState* shared = SharedIfRunning();
+  return shared ? shared->instance.get() : nullptr;
+}
+const std::vector<TYPE_SOUND>& AudioAssistant::mixBuffer() {
+  static const std::vector<TYPE_SOUND> none;
+  const SharedState* shared = SharedIfRunning();
+  return shared ? shared->mixBuffer : none;
+}
+bool AudioAssistant::isUseSfx1() {
+  const SharedState* shared = SharedIfRunning();
+  return shared && shared->isUseSfx1;
+}
 
 float AudioAssistant::MusicLevel() {
   GameManager* manager = GameManager::Instance();

@@ -22,13 +22,10 @@ void Context::ExitGame() {
   if (engine::Engine* e = engine::Engine::TryCurrent()) e->RequestQuit();
 }
 
+Context& Context::Current() { return engine::Engine::Current().ctx().ensure<Context>(); }
+
 void Context::Reset() {
-  isPlaying = false;
-  modePlay = MODE_PLAY::FREE_PLAY;
-  selectedSong = KEZ_Song::Tutorial;
-  selectedWeek = KEZ_Week(0);
-  selectedDiff = Difficult::EASY;
-  FistTimeInFree = true;
-  IsHot = false;
-  selectedButton.clear();
+  if (engine::Engine* e = engine::Engine::TryCurrent()) {
+    if (Context* context = e->ctx().find<Context>()) *context = Context{};
+  }
 }

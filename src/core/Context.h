@@ -1,6 +1,7 @@
 #pragma once
-// The state of the game being played, for the whole process and never saved: a new launch starts from the
-// values below.
+// The state of the game being played, one per run and never saved: each run starts from the values below.
+//
+//   Context::Current().selectedSong = KEZ_Song(3);   // the run's context, made on first use
 
 #include <cstdint>
 #include <functional>
@@ -12,19 +13,22 @@
 
 class Context {
  public:
+  // The context of the current engine's run (there must be one).
+  [[nodiscard]] static Context& Current();
+
   // A game is running: the chart clock advances and notes move.
-  static inline bool isPlaying = false;
-  static inline MODE_PLAY modePlay = MODE_PLAY::FREE_PLAY;
+  bool isPlaying = false;
+  MODE_PLAY modePlay = MODE_PLAY::FREE_PLAY;
   // Endless mode keeps this at 0 for the whole run; the songs change inside the gameplay controller.
-  static inline KEZ_Song selectedSong = KEZ_Song::Tutorial;
-  static inline KEZ_Week selectedWeek = KEZ_Week(0);
-  static inline Difficult selectedDiff = Difficult::EASY;
-  // The free-play list has not been built yet in this launch.
-  static inline bool FistTimeInFree = true;
+  KEZ_Song selectedSong = KEZ_Song::Tutorial;
+  KEZ_Week selectedWeek = KEZ_Week(0);
+  Difficult selectedDiff = Difficult::EASY;
+  // The free-play list has not been built yet in this run.
+  bool FistTimeInFree = true;
   // The free-play screen was last opened in its hot order.
-  static inline bool IsHot = false;
+  bool IsHot = false;
   // Lanes (0-3) held down, one entry per press, in press order.
-  static inline std::vector<int32_t> selectedButton;
+  std::vector<int32_t> selectedButton;
 
   // Waits `delay` seconds of game time, then runs `callback` once. Run it on the object it belongs to: it stops,
   // without calling back, when that object is deactivated or destroyed first; a time scale of 0 holds it.
@@ -37,6 +41,7 @@ class Context {
   // Asks the platform to quit the application.
   static void ExitGame();
 
-  // Every field back to its launch value (a new run inside the same process, tests).
+  // Every field of the current run's context back to its starting value (tests, the galleries); nothing without
+  // a run.
   static void Reset();
 };

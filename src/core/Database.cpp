@@ -1,8 +1,21 @@
 #include "core/Database.h"
 
 #include "core/GameManager.h"
+#include "engine/object/Engine.h"
 #include "engine/object/Log.h"
 #include "engine/platform/Platform.h"
+
+namespace {
+
+// The run's open batches.
+struct SaveBatches {
+  int depth = 0;
+  bool pending = false;  // a save was asked for inside them
+};
+
+SaveBatches& Batches() { return engine::Engine::Current().ctx().ensure<SaveBatches>(); }
+
+}  // namespace
 
 void Database::SaveData(const GameData& data, engine::PreferenceStore& store) {
   store.SetString(kKey, data.ToJson());
@@ -15,17 +28,20 @@ void Database::SaveData() {
     engine::log::Error("Database.SaveData: there is no saved record to save yet (the game manager has not started)");
     return;
   }
-  if (depth_ > 0) {
-    pending_ = true;
+  if (SaveBatches& batches = Batches(); batches.depth > 0) {
+    batches.pending = true;
     return;
   }
   manager->Data->NoteTrustedTime(engine::platform::Clock().Now());
   SaveData(*manager->Data, engine::platform::Preferences());
 }
 
+Database::SaveBatch::SaveBatch() { ++Batches().depth; }
+
 Database::SaveBatch::~SaveBatch() {
-  if (--depth_ > 0 || !pending_) return;
-  pending_ = false;
+  SaveBatches& batches = Batches();
+  if (--batches.depth > 0 || !batches.pending) return;
+  batches.pending = false;
   SaveData();
 }
 

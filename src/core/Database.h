@@ -23,7 +23,7 @@ class Database {
   // a copy of the first step's.
   class SaveBatch {
    public:
-    SaveBatch() { ++depth_; }
+    SaveBatch();
     ~SaveBatch();
     SaveBatch(const SaveBatch&) = delete;
     SaveBatch& operator=(const SaveBatch&) = delete;
@@ -38,8 +38,4 @@ class Database {
   // The same on a given record and store (tests, tools).
   static void SaveData(const GameData& data, engine::PreferenceStore& store);
   [[nodiscard]] static std::unique_ptr<GameData> LoadData(engine::PreferenceStore& store, bool* repaired = nullptr);
-
- private:
-  static inline int depth_ = 0;
-  static inline bool pending_ = false;
 };

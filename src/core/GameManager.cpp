@@ -18,8 +18,21 @@ engine::DateTime OneDayAgo() { return engine::AddSeconds(engine::platform::Clock
 
 }  // namespace
 
+namespace {
+
+// What the run's start-up is given instead of the catalogue (tests).
+struct SongCountSource {
+  std::function<int()> source;
+};
+
+}  // namespace
+
+std::function<int()>& GameManager::songCountSource() {
+  return engine::Engine::Current().ctx().ensure<SongCountSource>().source;
+}
+
 int GameManager::CatalogueSongCount() {
-  if (songCountSource) return songCountSource();
+  if (const std::function<int()>& source = songCountSource()) return source();
   ConfigManager* config = ConfigManager::Instance();
   return config ? int(config->Songs.size()) : 0;
 }
@@ -78,8 +91,8 @@ void GameManager::RunStartup() {
     Database::SaveData();
   }
   GameInited = true;
-  if (SplashManager::Instance) {
-    SplashManager::Instance->Load();
+  if (SplashManager* splash = SplashManager::Instance()) {
+    splash->Load();
   } else {
     engine::log::Error("start-up: there is no splash flow object in the loaded scenes, so the gameplay scene is not loaded");
   }

@@ -13,8 +13,8 @@ class GameManager : public Singleton<GameManager> {
   std::unique_ptr<GameData> Data;
   bool GameInited = false;
 
-  // Where start-up reads the catalogue's song count; unset means ConfigManager's song list.
-  static inline std::function<int()> songCountSource;
+  // Where the run's start-up reads the catalogue's song count; unset means ConfigManager's song list.
+  [[nodiscard]] static std::function<int()>& songCountSource();
 
   // Loads the record (or makes a new one) and brings it up to date with a catalogue of `songCount` songs,
   // saving as it goes.

@@ -1,17 +1,27 @@
 #include "core/LoadingManager.h"
 
 #include "core/EventGlobalManager.h"
+#include "core/MissingSeam.h"
 #include "engine/object/Log.h"
 #include "engine/platform/Application.h"
 #include "engine/scene/SceneManager.h"
 
+StartupPanels& StartupPanels::Current() {
+  engine::RunContext& ctx = engine::Engine::Current().ctx();
+  if (StartupPanels* hooks = ctx.find<StartupPanels>()) return *hooks;
+  StartupPanels& hooks = ctx.emplace<StartupPanels>();
+  hooks.showMainScreen = RegisteredShowMainScreen();
+  return hooks;
+}
+
+std::function<void()>& StartupPanels::RegisteredShowMainScreen() {
+  static std::function<void()> registered;
+  return registered;
+}
+
 void StartupPanels::ReportMissing(const std::string& request) {
-  if (reportedRun_ != engine::Engine::runId()) {
-    reported_.clear();
-    reportedRun_ = engine::Engine::runId();
-  }
-  if (!reported_.insert(request).second) return;
-  engine::log::Error("start-up: " + request + " was requested, but no panel manager is registered; the request is dropped");
+  ReportMissingSeam("start-up: " + request,
+                    "start-up: " + request + " was requested, but no panel manager is registered; the request is dropped");
 }
 
 bool StartupPanels::Call(const std::function<void()>& hook, const std::string& request) {
@@ -24,11 +34,12 @@ bool StartupPanels::Call(const std::function<void()>& hook, const std::string& r
 }
 
 engine::Object* StartupPanels::LoadingUI() {
-  if (!loadingUI) {
+  const StartupPanels& hooks = Current();
+  if (!hooks.loadingUI) {
     ReportMissing("GUIManager.LoadingUI");
     return nullptr;
   }
-  return loadingUI();
+  return hooks.loadingUI();
 }
 
 void LoadingManager::SetSceneAction(SCENE_INDEX scene, Action action) {

@@ -4,7 +4,6 @@
 
 #include <functional>
 #include <map>
-#include <set>
 #include <string>
 
 #include "core/GameConst.h"
@@ -12,12 +11,18 @@
 #include "engine/object/Handle.h"
 #include "engine/routine/Routine.h"
 
-// What start-up needs from the panel manager and the main screen, which register themselves here. While one is
-// unset its request is dropped and logged as an error, once per request and run.
+// What start-up needs from the panel manager and the main screen, which install themselves in the run's
+// hooks. While one is unset its request is dropped and logged as an error, once per request and run.
 struct StartupPanels {
-  static inline std::function<void()> guiInit;                   // GUIManager.Init()
-  static inline std::function<engine::Object*()> loadingUI;      // GUIManager.LoadingUI
-  static inline std::function<void()> showMainScreen;            // MainScreen.Show()
+  std::function<void()> guiInit;                   // GUIManager.Init()
+  std::function<engine::Object*()> loadingUI;      // GUIManager.LoadingUI
+  std::function<void()> showMainScreen;            // MainScreen.Show()
+
+  // The current run's hooks, made on first use from the registered ones.
+  [[nodiscard]] static StartupPanels& Current();
+  // The main screen's show hook its file registers for every run (before main, or from the game's
+  // registration); a run copies it when its hooks are first asked for.
+  static std::function<void()>& RegisteredShowMainScreen();
 
   // Runs `hook` if set, else logs that `request` found no panel manager. Returns whether it ran.
   static bool Call(const std::function<void()>& hook, const std::string& request);
@@ -25,8 +30,6 @@ struct StartupPanels {
 
  private:
   static void ReportMissing(const std::string& request);
-  static inline std::set<std::string> reported_;
-  static inline int64_t reportedRun_ = -1;
 };
 
 class LoadingManager : public Singleton<LoadingManager> {

@@ -1,23 +1,16 @@
 #include "core/SimplePool.h"
 
 #include <algorithm>
-#include <optional>
 
 #include "engine/object/Engine.h"
 #include "engine/object/Log.h"
 
 namespace {
 
-// The map belongs to one engine run: objects of an earlier run are gone with it.
+// The map belongs to one run (it lives in the run context): objects of an earlier run are gone with it.
 struct PoolState {
-  std::optional<std::unordered_map<const engine::Prefab*, std::shared_ptr<Pool>>> map;
-  int64_t run = -1;
+  std::unordered_map<const engine::Prefab*, std::shared_ptr<Pool>> map;
 };
-
-PoolState& State() {
-  static PoolState state;
-  return state;
-}
 
 }  // namespace
 
@@ -71,18 +64,12 @@ void Pool::Park(engine::Object* obj) {
 // ---- SimplePool ----
 
 SimplePool::PoolMap* SimplePool::pools() {
-  PoolState& s = State();
-  if (s.run != engine::Engine::runId()) {
-    s.map.reset();
-    s.run = engine::Engine::runId();
-  }
-  return s.map ? &*s.map : nullptr;
+  engine::Engine* e = engine::Engine::TryCurrent();
+  PoolState* state = e ? e->ctx().find<PoolState>() : nullptr;
+  return state ? &state->map : nullptr;
 }
 
-SimplePool::PoolMap& SimplePool::EnsurePools() {
-  if (PoolMap* map = pools()) return *map;
-  return State().map.emplace();
-}
+SimplePool::PoolMap& SimplePool::EnsurePools() { return engine::Engine::Current().ctx().ensure<PoolState>().map; }
 
 void SimplePool::Init(const engine::Prefab* prefab, int qty) {
   PoolMap& map = EnsurePools();

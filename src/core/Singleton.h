@@ -7,7 +7,7 @@
 //   SingletonDontDestroy<T>  records nothing itself; an instance it has to create lives across scene loads.
 //
 // The instance is held through a handle, so one whose object was destroyed reads as none and the next call
-// looks again.
+// looks again. The record is the run's (it lives in the run context), so a new run starts with none.
 
 #include <mutex>
 #include <string>
@@ -17,29 +17,36 @@
 #include "engine/object/Log.h"
 #include "engine/object/TypeName.h"
 
+// What one run records about the single T.
+template <class T>
+struct SingletonRecord {
+  engine::Handle<T> instance;
+  bool quitting = false;  // the application quit in this run: no new instance
+  std::mutex lock;
+
+  // The current run's record, made on first use.
+  static SingletonRecord& Current() { return engine::Engine::Current().ctx().ensure<SingletonRecord>(); }
+};
+
 template <class T>
 class Singleton : public engine::Component {
  public:
   // The instance: the recorded one, else one found in the loaded scenes, else a new one on a new object.
   // nullptr (with a warning) while the application quits.
   static T* Instance();
-  static bool applicationIsQuitting() { return quitRun_ == engine::Engine::runId(); }
+  static bool applicationIsQuitting() {
+    engine::Engine* e = engine::Engine::TryCurrent();
+    const SingletonRecord<T>* record = e ? e->ctx().find<SingletonRecord<T>>() : nullptr;
+    return record && record->quitting;
+  }
 
  protected:
   // Derived classes that extend creation call this first.
   void Awake() override {
-    _instance = engine::Handle<T>(static_cast<T*>(this));
-    instanceRun_ = engine::Engine::runId();
+    SingletonRecord<T>::Current().instance = engine::Handle<T>(static_cast<T*>(this));
     engine::DontDestroyOnLoad(&object());
   }
-  void OnApplicationQuit() override { quitRun_ = engine::Engine::runId(); }
-
- private:
-  static inline engine::Handle<T> _instance;
-  static inline std::mutex _lock;
-  // Statics outlive an engine: these tie them to the run that set them.
-  static inline int64_t instanceRun_ = -1;
-  static inline int64_t quitRun_ = -1;
+  void OnApplicationQuit() override { SingletonRecord<T>::Current().quitting = true; }
 };
 
 template <class T>
@@ -49,27 +56,27 @@ T* Singleton<T>::Instance() {
                          "' already destroyed on application quit. Won't create again - returning null.");
     return nullptr;
   }
-  std::lock_guard lock(_lock);
-  if (instanceRun_ != engine::Engine::runId()) _instance.Reset();
-  if (!_instance) {
+  SingletonRecord<T>& record = SingletonRecord<T>::Current();
+  std::lock_guard lock(record.lock);
+  engine::Handle<T>& instance = record.instance;
+  if (!instance) {
     engine::Engine& e = engine::Engine::Current();
-    _instance = engine::Handle<T>(e.FindObjectOfType<T>());
-    instanceRun_ = engine::Engine::runId();
-    if (_instance) e.DontDestroyOnLoad(&_instance->object());
+    instance = engine::Handle<T>(e.FindObjectOfType<T>());
+    if (instance) e.DontDestroyOnLoad(&instance->object());
     if (e.FindObjectsOfType<T>().size() > 1) {
       engine::log::Error(
           "[Singleton] Something went really wrong  - there should never be more than 1 singleton! Reopening the "
           "scene might fix it.");
-      return _instance.get();
+      return instance.get();
     }
-    if (!_instance) {
+    if (!instance) {
       engine::Object* o = engine::Object::Create("(singleton) " + engine::TypeName<T>());
       e.DontDestroyOnLoad(o);
       // The new component's creation step records it as well.
-      _instance = engine::Handle<T>(o->AddComponent<T>());
+      instance = engine::Handle<T>(o->AddComponent<T>());
     }
   }
-  return _instance.get();
+  return instance.get();
 }
 
 template <class T>
@@ -77,23 +84,15 @@ class SingletonDestroy : public engine::Component {
  public:
   // The recorded instance, else one found in the loaded scenes, else a new one on a new object of the active scene.
   static T* Instance();
-  static void SetInstance(T* value) {
-    _instance = engine::Handle<T>(value);
-    instanceRun_ = engine::Engine::runId();
-  }
+  static void SetInstance(T* value) { SingletonRecord<T>::Current().instance = engine::Handle<T>(value); }
 
  protected:
   void Awake() override { SetInstance(static_cast<T*>(this)); }
-
- private:
-  static inline engine::Handle<T> _instance;
-  static inline int64_t instanceRun_ = -1;
 };
 
 template <class T>
 T* SingletonDestroy<T>::Instance() {
-  if (instanceRun_ != engine::Engine::runId()) _instance.Reset();
-  if (!_instance) {
+  if (!SingletonRecord<T>::Current().instance) {
     engine::Engine& e = engine::Engine::Current();
     T* found = e.FindObjectOfType<T>();
     if (!found) {
@@ -102,7 +101,7 @@ T* SingletonDestroy<T>::Instance() {
     }
     SetInstance(found);
   }
-  return _instance.get();
+  return SingletonRecord<T>::Current().instance.get();
 }
 
 template <class T>
@@ -111,20 +110,12 @@ class SingletonDontDestroy : public engine::Component {
   // The recorded instance, else one found in the loaded scenes, else a new one on a new object that lives across
   // scene loads.
   static T* Instance();
-  static void SetInstance(T* value) {
-    _instance = engine::Handle<T>(value);
-    instanceRun_ = engine::Engine::runId();
-  }
-
- private:
-  static inline engine::Handle<T> _instance;
-  static inline int64_t instanceRun_ = -1;
+  static void SetInstance(T* value) { SingletonRecord<T>::Current().instance = engine::Handle<T>(value); }
 };
 
 template <class T>
 T* SingletonDontDestroy<T>::Instance() {
-  if (instanceRun_ != engine::Engine::runId()) _instance.Reset();
-  if (!_instance) {
+  if (!SingletonRecord<T>::Current().instance) {
     engine::Engine& e = engine::Engine::Current();
     T* found = e.FindObjectOfType<T>();
     if (!found) {
@@ -134,5 +125,5 @@ T* SingletonDontDestroy<T>::Instance() {
     }
     SetInstance(found);
   }
-  return _instance.get();
+  return SingletonRecord<T>::Current().instance.get();
 }

@@ -7,7 +7,7 @@
 class SplashManager : public engine::Component {
  public:
   // The splash flow object of the loaded splash scene.
-  static inline SplashManager* Instance = nullptr;
+  [[nodiscard]] static SplashManager* Instance();
 
   // GUIManager.Init(); once, on the first frame.
   void Init();
@@ -15,9 +15,7 @@ class SplashManager : public engine::Component {
   void Load();
 
  protected:
-  void Awake() override { Instance = this; }
+  void Awake() override;
   void Start() override { Init(); }
-  void OnDestroy() override {
-    if (Instance == this) Instance = nullptr;
-  }
+  void OnDestroy() override;
 };

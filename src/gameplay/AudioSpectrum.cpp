@@ -3,6 +3,17 @@
 #include <array>
 
 #include "engine/audio/FrequencyAnalysis.h"
+#include "engine/object/Engine.h"
+
+namespace {
+
+struct SpectrumReading {
+  float value = 0;
+};
+
+}  // namespace
+
+float& AudioSpectrum::spectrumValue() { return engine::Engine::Current().ctx().ensure<SpectrumReading>().value; }
 
 void AudioSpectrum::Start() { m_audioSpectrum.assign(engine::kSpectrumBins, 0.0f); }
 
@@ -11,5 +22,5 @@ void AudioSpectrum::Update() {
   std::array<float, engine::kSpectrumBins> bins{};
   engine::GetSpectrumData(bins);
   std::copy(bins.begin(), bins.end(), m_audioSpectrum.begin());
-  spectrumValue = m_audioSpectrum[0] * 100;
+  spectrumValue() = m_audioSpectrum[0] * 100;
 }

@@ -8,8 +8,8 @@
 
 class AudioSpectrum : public engine::Component {
  public:
-  // The first of the 128 spectrum bins × 100; 0 before the first reading.
-  static inline float spectrumValue = 0;
+  // The run's reading: the first of the 128 spectrum bins × 100; 0 before the first one.
+  [[nodiscard]] static float& spectrumValue();
 
   std::vector<float> m_audioSpectrum;
 

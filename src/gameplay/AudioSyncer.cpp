@@ -5,7 +5,7 @@
 
 void AudioSyncer::OnUpdate() {
   m_previousAudioValue = m_audioValue;
-  m_audioValue = AudioSpectrum::spectrumValue;
+  m_audioValue = AudioSpectrum::spectrumValue();
   if (m_previousAudioValue > bias && m_audioValue <= bias && m_timer > timeStep) OnBeat();
   if (m_previousAudioValue <= bias && m_audioValue > bias && m_timer > timeStep) OnBeat();
   m_timer += engine::Time::deltaTime;

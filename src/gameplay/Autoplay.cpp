@@ -6,10 +6,22 @@
 #include "engine/canvas/Button.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputTime.h"
+#include "engine/object/Engine.h"
 #include "engine/object/Object.h"
 #include "engine/object/Time.h"
 #include "gameplay/GameplayController.h"
 #include "gameplay/ObjectMove.h"
+
+namespace {
+
+// The run's switch, given by the game run when it starts.
+struct AutoplaySwitch {
+  bool requested = false;
+};
+
+}  // namespace
+
+bool& Autoplay::requested() { return engine::Engine::Current().ctx().ensure<AutoplaySwitch>().requested; }
 
 void Autoplay::LateUpdate() {
   GameplayController* c = controller.get();
@@ -20,7 +32,7 @@ void Autoplay::LateUpdate() {
     return !n || n->serial() != s.serial || !n->object().activeSelf() || (!n->active && !n->isBonusScore) ||
            s.released;
   });
-  if (!Context::isPlaying) return;
+  if (!Context::Current().isPlaying) return;
   const engine::ChartClock& clock = c->chartClock();
   // Everything due before the next frame is likely to end; a longer frame sends the rest next time, still
   // at their own times.

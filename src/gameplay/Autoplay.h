@@ -30,8 +30,9 @@ class Autoplay : public engine::Component {
   // The lane buttons; a lane without one is pressed on the controller directly.
   std::array<engine::Handle<engine::Button>, 4> buttons{};
 
-  // Whether the game run asked for autoplay; the play field turns the component on from it.
-  static inline bool requested = false;
+  // Whether this run was asked for autoplay (the game run sets it when it starts); the play field turns the
+  // component on from it.
+  [[nodiscard]] static bool& requested();
 
  protected:
   void LateUpdate() override;

@@ -94,7 +94,7 @@ void GameplayController::OnPlay() {
   if (corStart) StopRoutine(corStart);
   corStart = 0;
   enable = false;
-  Context::isPlaying = false;
+  Context::Current().isPlaying = false;
   gameRunning_ = false;
   musicPending_ = false;
   chartClock_.Reset(0);
@@ -103,29 +103,29 @@ void GameplayController::OnPlay() {
   indexSong = 0;
   if (GameManager* manager = GameManager::Instance(); manager && manager->Data) SetOffsetMs(manager->Data->Offset);
   ConfigManager* config = ConfigManager::Instance();
-  if (Context::modePlay == MODE_PLAY::ENDLESS_MODE) {
-    Context::selectedDiff = Difficult::EASY;
+  if (Context::Current().modePlay == MODE_PLAY::ENDLESS_MODE) {
+    Context::Current().selectedDiff = Difficult::EASY;
     if (IPlayField* field = IPlayField::Instance()) field->ChangeEnemyEndless(0);
   }
   weekConfig = nullptr;
-  if (Context::modePlay == MODE_PLAY::STORY_MODE) weekConfig = config->GetWeek(Context::selectedWeek);
-  songConfig = config->GetSong(Context::selectedSong);
-  song = ChartOf(songConfig, Context::selectedDiff);
+  if (Context::Current().modePlay == MODE_PLAY::STORY_MODE) weekConfig = config->GetWeek(Context::Current().selectedWeek);
+  songConfig = config->GetSong(Context::Current().selectedSong);
+  song = ChartOf(songConfig, Context::Current().selectedDiff);
   if (!song) {
-    engine::log::Error("GameplayController: song " + std::to_string(int(Context::selectedSong)) +
-                       " has no chart at difficulty " + std::string(ToString(Context::selectedDiff)) +
+    engine::log::Error("GameplayController: song " + std::to_string(int(Context::Current().selectedSong)) +
+                       " has no chart at difficulty " + std::string(ToString(Context::Current().selectedDiff)) +
                        " in the catalogue; the game does not start (rebuild the content with `lanebeat content build`)");
     return;
   }
 
   int32_t maxMove = 0;
-  if (Context::modePlay == MODE_PLAY::STORY_MODE && weekConfig) {
+  if (Context::Current().modePlay == MODE_PLAY::STORY_MODE && weekConfig) {
     // A restart or replay keeps the song it was on: the week goes on from there, not from its second song.
     const auto& songs = weekConfig->ListSongs;
-    const auto at = std::find(songs.begin(), songs.end(), Context::selectedSong);
+    const auto at = std::find(songs.begin(), songs.end(), Context::Current().selectedSong);
     indexSong = at == songs.end() ? 0 : int32_t(at - songs.begin());
     for (size_t i = size_t(indexSong); i < songs.size(); ++i) {
-      if (const content::Song* chart = ChartOf(config->GetSong(songs[i]), Context::selectedDiff)) {
+      if (const content::Song* chart = ChartOf(config->GetSong(songs[i]), Context::Current().selectedDiff)) {
         maxMove += content::PlayerNoteCount(*chart);
       }
     }
@@ -141,7 +141,7 @@ void GameplayController::OnPlay() {
   if (const GameData* data = SavedData()) scrollSpeed = data->ScrollSpeed;
   OnEnEffectBonus();
   // The music is made during the countdown, so it is ready when "go" asks for it.
-  if (songConfig) preparedMusic_[0] = audio::PrepareSongMusic(*songConfig, Context::selectedDiff);
+  if (songConfig) preparedMusic_[0] = audio::PrepareSongMusic(*songConfig, Context::Current().selectedDiff);
   corStart = StartRoutine(Countdown(CountdownStepSeconds(song->bpm)));
   lsObjectMove.clear();
   for (int lane = 0; lane < kLaneCount; ++lane) {
@@ -154,11 +154,11 @@ engine::Routine GameplayController::Countdown(float delay) {
   co_await engine::WaitSeconds(delay);
   const TYPE_SOUND sounds[3] = {TYPE_SOUND::THREE, TYPE_SOUND::TWO, TYPE_SOUND::ONE};
   for (int step = 0; step < 3; ++step) {
-    if (GameplayHooks::showCountdown) GameplayHooks::showCountdown(step, delay - 0.1f);
+    GameplayHooks::ShowCountdown(step, delay - 0.1f);
     AudioAssistant::Shot(sounds[step]);
     co_await engine::WaitSeconds(delay);
   }
-  if (GameplayHooks::showCountdown) GameplayHooks::showCountdown(3, delay - 0.1f);
+  GameplayHooks::ShowCountdown(3, delay - 0.1f);
   AudioAssistant::Shot(TYPE_SOUND::GO);
   enable = true;
   ShowLanes(true);
@@ -166,7 +166,7 @@ engine::Routine GameplayController::Countdown(float delay) {
   chartClock_.Reset(0);
   gameRunning_ = true;
   StartMusic();
-  Context::isPlaying = true;
+  Context::Current().isPlaying = true;
   if (TextTut* tut = objTut.get()) tut->SetActive(false);
   corStart = 0;
 }
@@ -179,7 +179,7 @@ void GameplayController::StartMusic() {
   chartClock_.StopFollowingMusic();
   musicPending_ = false;
   if (AudioAssistant* audio = AudioAssistant::instance()) {
-    audio->PrepareGame(audio::SongMusicClip(*songConfig, Context::selectedDiff));
+    audio->PrepareGame(audio::SongMusicClip(*songConfig, Context::Current().selectedDiff));
     musicPending_ = true;
   }
 }
@@ -204,9 +204,9 @@ void GameplayController::UpdateClock() {
   // Inside input dispatch the frame has not been brought on yet: judgement reads last frame's clock and
   // extrapolates to the event's time, so that a pause or resume in this dispatch counts from the frame start.
   if (engine::InputTime::delivering() || chartClock_.updatedThisFrame()) return;
-  chartClock_.SetRunning(Context::isPlaying);
+  chartClock_.SetRunning(Context::Current().isPlaying);
   chartClock_.Update();
-  if (Context::isPlaying && gameRunning_) StartMusicIfDue();
+  if (Context::Current().isPlaying && gameRunning_) StartMusicIfDue();
   time = float(chartClock_.time());
 }
 
@@ -230,7 +230,7 @@ void GameplayController::SetOffsetMs(int offsetMs) { offsetMs_ = std::clamp(offs
 
 void GameplayController::PauseTiming() {
   UpdateClock();
-  Context::isPlaying = false;
+  Context::Current().isPlaying = false;
   chartClock_.SetRunning(false);
   AudioAssistant* audio = AudioAssistant::instance();
   if (!audio) return;
@@ -251,7 +251,7 @@ void GameplayController::PauseTiming() {
 }
 
 void GameplayController::ResumeTiming() {
-  Context::isPlaying = true;
+  Context::Current().isPlaying = true;
   AudioAssistant* audio = AudioAssistant::instance();
   engine::AudioSource* music = audio ? audio->songMusic.get() : nullptr;
   if (music && music->isPaused()) {
@@ -263,19 +263,19 @@ void GameplayController::ResumeTiming() {
 
 void GameplayController::PauseGameTiming() {
   if (auto* c = engine::FindObjectOfType<GameplayController>(true)) c->PauseTiming();
-  else Context::isPlaying = false;
+  else Context::Current().isPlaying = false;
 }
 
 void GameplayController::ResumeGameTiming() {
   if (auto* c = engine::FindObjectOfType<GameplayController>(true)) c->ResumeTiming();
-  else Context::isPlaying = true;
+  else Context::Current().isPlaying = true;
 }
 
 // ---- the spawner ----
 
 void GameplayController::Update() {
   UpdateClock();
-  if (!Context::isPlaying || !enable || !song) return;
+  if (!Context::Current().isPlaying || !enable || !song) return;
   // Every note whose time has come is released now, where it would be by now.
   const double now = chartClock_.time();
   const double lead = ReleaseLeadSeconds();
@@ -355,7 +355,7 @@ void GameplayController::OnTouchDownAt(int typ, double realTime) {
   if (typ < 0 || typ >= kLaneCount) return;
   if (TextTut* tut = objTut.get()) tut->SetActive(false);
   PlaySkeleton(lsButton[size_t(typ)], "action", true);
-  Context::selectedButton.push_back(typ);
+  Context::Current().selectedButton.push_back(typ);
   // Where the notes were when the press happened, not where this frame found them.
   const double at = ChartTimeAt(realTime);
   lsCache.clear();
@@ -388,7 +388,7 @@ void GameplayController::OnTouchDownAt(int typ, double realTime) {
 }
 
 void GameplayController::OnTouchUpAt(int touch, double realTime) {
-  auto& held = Context::selectedButton;
+  auto& held = Context::Current().selectedButton;
   auto it = std::find(held.begin(), held.end(), touch);
   if (it != held.end()) held.erase(it);
   if (touch >= 0 && touch < kLaneCount) {
@@ -433,9 +433,9 @@ void GameplayController::OnEnEffectBonus() {
 // ---- the end of a chart and the next song ----
 
 void GameplayController::OnChartOver() {
-  if (Context::modePlay == MODE_PLAY::STORY_MODE && CanNextSong()) {
+  if (Context::Current().modePlay == MODE_PLAY::STORY_MODE && CanNextSong()) {
     NextSong();
-  } else if (Context::modePlay == MODE_PLAY::ENDLESS_MODE) {
+  } else if (Context::Current().modePlay == MODE_PLAY::ENDLESS_MODE) {
     NextSongEndless();
   } else {
     Invoke(kWinCall, kWinDelaySeconds, [this] { OnWinGame(); });
@@ -443,17 +443,17 @@ void GameplayController::OnChartOver() {
 }
 
 bool GameplayController::CanNextSong() const {
-  const WeekConfig* week = ConfigManager::Instance()->GetWeek(Context::selectedWeek);
+  const WeekConfig* week = ConfigManager::Instance()->GetWeek(Context::Current().selectedWeek);
   return week && size_t(indexSong + 1) < week->ListSongs.size();
 }
 
 void GameplayController::NextSong() {
   StopNextSong();
   nextFromSong_ = indexSong;
-  nextFromDiff_ = Context::selectedDiff;
+  nextFromDiff_ = Context::Current().selectedDiff;
   ++indexSong;
   if (const SongConfig* next = weekConfig ? weekConfig->GetSongConfig(indexSong) : nullptr) {
-    preparedMusic_[1] = audio::PrepareSongMusic(*next, Context::selectedDiff);  // made while the music ends
+    preparedMusic_[1] = audio::PrepareSongMusic(*next, Context::Current().selectedDiff);  // made while the music ends
   }
   corNext_ = StartRoutine(WaitNextSong(MusicLeftSeconds()));
 }
@@ -463,15 +463,15 @@ engine::Routine GameplayController::WaitNextSong(float waitSeconds) {
   corNext_ = 0;
   const KEZ_Character enemyBefore = songConfig ? songConfig->Enemy : KEZ_Character{};
   const SongConfig* next = weekConfig ? weekConfig->GetSongConfig(indexSong) : nullptr;
-  const content::Song* chart = ChartOf(next, Context::selectedDiff);
+  const content::Song* chart = ChartOf(next, Context::Current().selectedDiff);
   if (!chart) {
     engine::log::Error("GameplayController: song " + std::to_string(indexSong) + " of the week has no chart at " +
-                       std::string(ToString(Context::selectedDiff)) + "; the week ends here");
+                       std::string(ToString(Context::Current().selectedDiff)) + "; the week ends here");
     Invoke(kWinCall, kWinDelaySeconds, [this] { OnWinGame(); });
     co_return;
   }
   songConfig = next;
-  Context::selectedSong = next->ID;
+  Context::Current().selectedSong = next->ID;
   song = chart;
   if (next->Enemy != enemyBefore) {
     if (IPlayField* field = IPlayField::Instance()) field->ChangeEnemy();
@@ -482,16 +482,16 @@ engine::Routine GameplayController::WaitNextSong(float waitSeconds) {
 void GameplayController::NextSongEndless() {
   StopNextSong();
   nextFromSong_ = indexSong;
-  nextFromDiff_ = Context::selectedDiff;
+  nextFromDiff_ = Context::Current().selectedDiff;
   ++indexSong;
   const int32_t songCount = int32_t(ConfigManager::Instance()->Songs.size());
   if (indexSong >= songCount) {
     indexSong = 0;
-    if (Context::selectedDiff == Difficult::EASY) Context::selectedDiff = Difficult::NORMAL;
-    else if (Context::selectedDiff == Difficult::NORMAL) Context::selectedDiff = Difficult::HARD;
+    if (Context::Current().selectedDiff == Difficult::EASY) Context::Current().selectedDiff = Difficult::NORMAL;
+    else if (Context::Current().selectedDiff == Difficult::NORMAL) Context::Current().selectedDiff = Difficult::HARD;
   }
   if (const SongConfig* next = ConfigManager::Instance()->GetSong(KEZ_Song(indexSong))) {
-    preparedMusic_[1] = audio::PrepareSongMusic(*next, Context::selectedDiff);  // made while the music ends
+    preparedMusic_[1] = audio::PrepareSongMusic(*next, Context::Current().selectedDiff);  // made while the music ends
   }
   corNext_ = StartRoutine(WaitNextSongEndless(MusicLeftSeconds()));
 }
@@ -499,10 +499,10 @@ void GameplayController::NextSongEndless() {
 engine::Routine GameplayController::WaitNextSongEndless(float waitSeconds) {
   co_await engine::WaitSeconds(waitSeconds);
   const SongConfig* next = ConfigManager::Instance()->GetSong(KEZ_Song(indexSong));
-  const content::Song* chart = ChartOf(next, Context::selectedDiff);
+  const content::Song* chart = ChartOf(next, Context::Current().selectedDiff);
   if (!chart) {
     engine::log::Error("GameplayController: catalogue song " + std::to_string(indexSong) + " has no chart at " +
-                       std::string(ToString(Context::selectedDiff)) + "; the endless run skips it");
+                       std::string(ToString(Context::Current().selectedDiff)) + "; the endless run skips it");
     corNext_ = 0;
     NextSongEndless();
     co_return;
@@ -542,7 +542,7 @@ void GameplayController::StopNextSong() {
     StopRoutine(corNext_);
     corNext_ = 0;
     indexSong = nextFromSong_;
-    Context::selectedDiff = nextFromDiff_;
+    Context::Current().selectedDiff = nextFromDiff_;
   }
   if (loadingShown_) {
     loadingShown_ = false;
@@ -565,13 +565,13 @@ void GameplayController::OnEnd(bool isPause) {
     PlaySkeleton(lsEffectObjectMoveDown[size_t(lane)], "deactive", false);
     PlaySkeleton(lsButton[size_t(lane)], "idle", false);
   }
-  Context::selectedButton.clear();
+  Context::Current().selectedButton.clear();
   enable = false;
   if (isPause) {
     // A loss that a continue may take back: the chart and its music stop together.
     PauseTiming();
   } else {
-    Context::isPlaying = false;
+    Context::Current().isPlaying = false;
     gameRunning_ = false;
     musicPending_ = false;
     chartClock_.StopFollowingMusic();

@@ -125,7 +125,7 @@ class GameplayController : public engine::Component {
   void Continue();
   void OnWinGame();
 
-  // Pauses the chart clock and the song together (the game stops: Context::isPlaying false); resume
+  // Pauses the chart clock and the song together (the game stops: Context::Current().isPlaying false); resume
   // restarts both from where the chart stood. Safe to call when no game runs or when already so.
   void PauseTiming();
   void ResumeTiming();

@@ -100,7 +100,7 @@ double ObjectMove::HoldEndTime() const {
 void ObjectMove::Despawn() { SimplePool::Despawn(&object()); }
 
 void ObjectMove::Update() {
-  if (!Context::isPlaying) return;
+  if (!Context::Current().isPlaying) return;
   const double now = ChartNow();
   if (isBonusScore || active) {
     // The rules read where the note is on the chart clock; it is drawn where it will be when this frame is on
@@ -129,7 +129,7 @@ void ObjectMove::Update() {
     }
   }
   if (isBonusScore && !active) {
-    const auto& held = Context::selectedButton;
+    const auto& held = Context::Current().selectedButton;
     const bool pressed = std::find(held.begin(), held.end(), type) != held.end();
     const double end = HoldEndTime();
     GameplayController* c = controller.get();

@@ -45,8 +45,15 @@ class IPlayField {
   static void ClearInstance(const IPlayField* field);
 };
 
-// Seams for the pieces of a game that live in other folders. Each is optional: unset, the call is dropped.
+// Seams for the pieces of a game that live in other folders, one set per run. Unset, the call is dropped and
+// logged as an error once per run, so a game tested without them still runs.
 struct GameplayHooks {
   // Shows countdown picture `type` (0 three, 1 two, 2 one, 3 go) for `duration` seconds (PopupStart::Show).
-  static inline std::function<void(int type, float duration)> showCountdown;
+  std::function<void(int type, float duration)> showCountdown;
+
+  // The current run's hooks, made on first use.
+  [[nodiscard]] static GameplayHooks& Current();
+
+  // Through the run's hook.
+  static void ShowCountdown(int type, float duration);
 };

@@ -63,16 +63,20 @@ std::string HighScoreText(int32_t value) {
 
 }  // namespace
 
-PlayScreen* PlayScreen::Instance() { return instance_.get(); }
+PlayScreen* PlayScreen::Instance() {
+  engine::Engine* e = engine::Engine::TryCurrent();
+  const SingletonRecord<PlayScreen>* shown = e ? e->ctx().find<SingletonRecord<PlayScreen>>() : nullptr;
+  return shown ? shown->instance.get() : nullptr;
+}
 
 PlayScreen* PlayScreen::Show(bool isReload) {
   GUIManager* gui = GUIManager::Instance();
   PlayScreen* screen = gui ? gui->NewPanel<PlayScreen>(UI_PANEL::PlayScreen) : nullptr;
   if (!screen) return nullptr;
-  instance_ = screen;
+  SingletonRecord<PlayScreen>::Current().instance = engine::Handle<PlayScreen>(screen);
   IPlayField::SetInstance(screen, screen->lifeToken());
   // The countdown of the song flow shows its pictures through the countdown popup.
-  if (!GameplayHooks::showCountdown) GameplayHooks::showCountdown = [](int type, float duration) {
+  if (!GameplayHooks::Current().showCountdown) GameplayHooks::Current().showCountdown = [](int type, float duration) {
     PopupStart::Show(type, duration);
   };
   screen->OnAppear(isReload);
@@ -91,7 +95,7 @@ void PlayScreen::OnDestroy() {
 
 bool PlayScreen::GameInProgress() const {
   if (isLose) return false;
-  if (Context::isPlaying) return true;
+  if (Context::Current().isPlaying) return true;
   const GameplayController* game = engine::FindObjectOfType<GameplayController>();
   return game && game->countdownRunning();
 }
@@ -132,7 +136,7 @@ void PlayScreen::Init(bool isReload) {
   ShowPartner(true);
   // The selection names the tutorial all through an endless run: a continue shows the endless song being
   // played, opponent included, again.
-  if (!isReload && Context::modePlay == MODE_PLAY::ENDLESS_MODE) {
+  if (!isReload && Context::Current().modePlay == MODE_PLAY::ENDLESS_MODE) {
     enemyNow = -1;
     ChangeEnemyEndless(endlessSong_);
   }
@@ -161,7 +165,7 @@ void PlayScreen::Init(bool isReload) {
   if (engine::Text* t = txtHeart.get()) t->text = std::to_string(heart);
   isLose = false;
 
-  const bool endless = Context::modePlay == MODE_PLAY::ENDLESS_MODE;
+  const bool endless = Context::Current().modePlay == MODE_PLAY::ENDLESS_MODE;
   SetActive(objProgess.get(), !endless);
   if (engine::Text* t = txtMaxScore.get()) {
     t->object().SetActive(endless);
@@ -195,8 +199,8 @@ void PlayScreen::GetSongData() {
     currentEnemy = nullptr;
     return;
   }
-  if (Context::modePlay == MODE_PLAY::STORY_MODE) currentWeek = config->GetWeek(Context::selectedWeek);
-  currentSong = config->GetSong(Context::selectedSong);
+  if (Context::Current().modePlay == MODE_PLAY::STORY_MODE) currentWeek = config->GetWeek(Context::Current().selectedWeek);
+  currentSong = config->GetSong(Context::Current().selectedSong);
   currentEnemy = currentSong && currentSong->ID != KEZ_Song::Tutorial ? currentSong->EnemyData() : nullptr;
   if (currentSong) ShowBackground(*currentSong);
 }
@@ -270,7 +274,7 @@ void PlayScreen::ShowPartner(bool on) {
   if (!on) return;
   partner->SetAnimation(0, "idle", true);
   if (!currentSong) return;
-  const auto diff = size_t(Context::selectedDiff);
+  const auto diff = size_t(Context::Current().selectedDiff);
   if (diff < currentSong->Datas.size()) {
     partner->timeScale = std::max(1.0f, currentSong->Datas[diff].SongData.song.bpm / kPartnerBeatBpm);
   }
@@ -320,7 +324,7 @@ void PlayScreen::SetProgressNow(float value) {
 
 void PlayScreen::OnAddMove(int anim, float time) {
   ++move;
-  if (Context::modePlay != MODE_PLAY::ENDLESS_MODE) {
+  if (Context::Current().modePlay != MODE_PLAY::ENDLESS_MODE) {
     if (engine::Image* bar = imgProgess.get()) {
       ++fillsSinceReset_;
       Utils::ChangeImageFill(bar, bar->fillAmount, float(move) / float(std::max(1, maxMove)), kFillSeconds, 0);
@@ -331,7 +335,7 @@ void PlayScreen::OnAddMove(int anim, float time) {
 
 void PlayScreen::OnMiss() {
   ++move;
-  if (Context::modePlay != MODE_PLAY::ENDLESS_MODE) SetProgressNow(float(move) / float(std::max(1, maxMove)));
+  if (Context::Current().modePlay != MODE_PLAY::ENDLESS_MODE) SetProgressNow(float(move) / float(std::max(1, maxMove)));
   OnAddScore(kScoreMiss);
   if (engine::anim::SkeletonAnimation* player = skePlayer.get()) {
     player->SetAnimation(0, "sad", false);
@@ -343,7 +347,7 @@ void PlayScreen::OnMiss() {
     isLose = true;
     if (EventGlobalManager* events = EventGlobalManager::Instance()) events->OnEndPlay.Dispatch(true);
     ScreenLinks::LoseScreen();
-    if (Context::modePlay == MODE_PLAY::ENDLESS_MODE) Database::SaveData();
+    if (Context::Current().modePlay == MODE_PLAY::ENDLESS_MODE) Database::SaveData();
   }
 }
 
@@ -375,7 +379,7 @@ void PlayScreen::OnAddScore(int sc) {
   }
 
   // The tutorial keeps its score on misses, and so does endless mode, which plays with the tutorial selected.
-  if (sc < 0 && Context::selectedSong == KEZ_Song::Tutorial) return;
+  if (sc < 0 && Context::Current().selectedSong == KEZ_Song::Tutorial) return;
 
   scoreOld = score;
   score = std::max(0, engine::AddSaturated(score, sc));
@@ -384,7 +388,7 @@ void PlayScreen::OnAddScore(int sc) {
     Utils::ChangeText(t, scoreOld, score, kCountSeconds, 0);
   }
 
-  if (Context::modePlay == MODE_PLAY::ENDLESS_MODE) {
+  if (Context::Current().modePlay == MODE_PLAY::ENDLESS_MODE) {
     GameManager* manager = GameManager::Instance();
     if (manager && manager->Data && score > manager->Data->EndlessScore) {
       manager->Data->EndlessScore = score;
@@ -434,7 +438,7 @@ void PlayScreen::ShowHowTo() {
 }
 
 engine::Routine PlayScreen::HideHowTo() {
-  while (!Context::isPlaying) co_await engine::NextFrame();
+  while (!Context::Current().isPlaying) co_await engine::NextFrame();
   co_await engine::WaitSeconds(kHowToPlayingSeconds);
   if (engine::Object* card = groupHowTo.get()) card->SetActive(false);
 }
@@ -523,8 +527,8 @@ void PlayScreen::ShowTiming(float errorMs) {
 }
 
 void PlayScreen::OnEnemyHit(int anim, float time) {
-  const bool tutorial = Context::selectedSong == KEZ_Song::Tutorial;
-  const bool endless = Context::modePlay == MODE_PLAY::ENDLESS_MODE;
+  const bool tutorial = Context::Current().selectedSong == KEZ_Song::Tutorial;
+  const bool endless = Context::Current().modePlay == MODE_PLAY::ENDLESS_MODE;
   // Endless mode plays with the tutorial selected but shows real opponents, pictures ones included.
   const bool frameNames = !isUseSkeleton && (!tutorial || endless);
   const std::string_view name = frameNames ? FrameSingName(anim) : SkeletonSingName(anim);

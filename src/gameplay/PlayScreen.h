@@ -193,5 +193,4 @@ class PlayScreen : public UIPanel, public IPlayField {
   bool hasHitError_ = false;
   float hitErrorMs_ = 0;
 
-  static inline engine::Handle<PlayScreen> instance_;
 };

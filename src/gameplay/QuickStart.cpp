@@ -11,11 +11,23 @@
 #include "services/AnalyticManager.h"
 #include "ui/GUIManager.h"
 
-bool QuickStart::Parse(const std::string& mode, int song, int week, const std::string& diff, std::string& error) {
-  if (mode.empty()) {
-    requested.reset();
-    return true;
-  }
+namespace {
+
+// The run's request, given by the game run when it starts.
+struct QuickStartRequest {
+  std::optional<QuickStart::Request> request;
+};
+
+}  // namespace
+
+std::optional<QuickStart::Request>& QuickStart::requested() {
+  return engine::Engine::Current().ctx().ensure<QuickStartRequest>().request;
+}
+
+bool QuickStart::Parse(const std::string& mode, int song, int week, const std::string& diff,
+                       std::optional<Request>& requested, std::string& error) {
+  requested.reset();
+  if (mode.empty()) return true;
   Request r;
   if (mode == "free") r.mode = MODE_PLAY::FREE_PLAY;
   else if (mode == "story") r.mode = MODE_PLAY::STORY_MODE;
@@ -113,26 +125,26 @@ bool QuickStart::Check(const Request& r, const content::Catalogue& catalogue, st
 
 void QuickStart::StartGame(const Request& r) {
   ConfigManager* config = ConfigManager::Instance();
-  Context::modePlay = r.mode;
-  Context::selectedDiff = r.diff;
-  Context::selectedWeek = KEZ_Week(r.week < 0 ? 0 : r.week);
+  Context::Current().modePlay = r.mode;
+  Context::Current().selectedDiff = r.diff;
+  Context::Current().selectedWeek = KEZ_Week(r.week < 0 ? 0 : r.week);
   switch (r.mode) {
-    case MODE_PLAY::FREE_PLAY: Context::selectedSong = KEZ_Song(r.song < 0 ? 1 : r.song); break;
+    case MODE_PLAY::FREE_PLAY: Context::Current().selectedSong = KEZ_Song(r.song < 0 ? 1 : r.song); break;
     case MODE_PLAY::STORY_MODE: {
-      const WeekConfig* week = config->GetWeek(Context::selectedWeek);
+      const WeekConfig* week = config->GetWeek(Context::Current().selectedWeek);
       if (!week || week->ListSongs.empty()) {
-        engine::log::Error("QuickStart: the catalogue has no week " + std::to_string(int(Context::selectedWeek)) +
+        engine::log::Error("QuickStart: the catalogue has no week " + std::to_string(int(Context::Current().selectedWeek)) +
                            " with songs; pass --week with one of its weeks");
         return;
       }
-      Context::selectedSong = r.song >= 0 ? KEZ_Song(r.song) : week->ListSongs.front();
+      Context::Current().selectedSong = r.song >= 0 ? KEZ_Song(r.song) : week->ListSongs.front();
       break;
     }
-    case MODE_PLAY::ENDLESS_MODE: Context::selectedSong = KEZ_Song::Tutorial; break;
+    case MODE_PLAY::ENDLESS_MODE: Context::Current().selectedSong = KEZ_Song::Tutorial; break;
   }
-  const SongConfig* song = config->GetSong(Context::selectedSong);
+  const SongConfig* song = config->GetSong(Context::Current().selectedSong);
   if (!song) {
-    engine::log::Error("QuickStart: the catalogue has no song " + std::to_string(int(Context::selectedSong)) +
+    engine::log::Error("QuickStart: the catalogue has no song " + std::to_string(int(Context::Current().selectedSong)) +
                        "; pass --song with a song value from assets/catalogue/songs.json");
     return;
   }
@@ -145,11 +157,11 @@ void QuickStart::StartGame(const Request& r) {
 void QuickStart::LogStartAsTheMenusDo(MODE_PLAY mode, const SongConfig& song) {
   // The events of the free-play Play button, the story Start button and the main screen's endless button.
   switch (mode) {
-    case MODE_PLAY::FREE_PLAY: AnalyticManager::LogPlaySong(ToString(song.ID), mode, Context::selectedDiff); break;
+    case MODE_PLAY::FREE_PLAY: AnalyticManager::LogPlaySong(ToString(song.ID), mode, Context::Current().selectedDiff); break;
     case MODE_PLAY::STORY_MODE: {
       const ConfigManager* config = ConfigManager::Instance();
-      const WeekConfig* week = config ? config->GetWeek(Context::selectedWeek) : nullptr;
-      if (week) AnalyticManager::LogPlaySong(ToString(week->ID), mode, Context::selectedDiff);
+      const WeekConfig* week = config ? config->GetWeek(Context::Current().selectedWeek) : nullptr;
+      if (week) AnalyticManager::LogPlaySong(ToString(week->ID), mode, Context::Current().selectedDiff);
       break;
     }
     case MODE_PLAY::ENDLESS_MODE: AnalyticManager::LogEvent(AnalyticManager::EVENT_PLAY_ENDLESS); break;
@@ -157,6 +169,7 @@ void QuickStart::LogStartAsTheMenusDo(MODE_PLAY mode, const SongConfig& song) {
 }
 
 void QuickStart::Update() {
+  std::optional<Request>& requested = QuickStart::requested();
   if (!requested) {
     SetEnabled(false);
     return;

@@ -21,12 +21,14 @@ class QuickStart : public engine::Component {
     int week = -1;  // -1: week 0
     Difficult diff = Difficult::EASY;
   };
-  // What the game run asked for; none: the menus.
-  static inline std::optional<Request> requested;
+  // What this run was asked for (the game run sets it when it starts); none: the menus.
+  [[nodiscard]] static std::optional<Request>& requested();
 
   // From the command line's words ("free", "story", "endless"; "easy", "normal", "hard"; -1 for not
-  // given). False with `error` set for a word it does not know; an empty mode asks for nothing.
-  static bool Parse(const std::string& mode, int song, int week, const std::string& diff, std::string& error);
+  // given) into `request`. False with `error` set for a word it does not know (`request` then none); an empty
+  // mode asks for nothing.
+  static bool Parse(const std::string& mode, int song, int week, const std::string& diff,
+                    std::optional<Request>& request, std::string& error);
 
   // Whether the catalogue can start the request: its song and week exist, a story song is one of its week's, and
   // the song has a chart at the difficulty. False with `error` naming what is missing and what to pass instead.

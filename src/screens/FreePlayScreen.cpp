@@ -31,7 +31,7 @@ GameData* Data() {
 
 struct LinkRegistration {
   LinkRegistration() {
-    ScreenLinks::showFreePlay = [](bool isHot) { FreePlayScreen::Show(isHot); };
+    ScreenLinks::Registered().showFreePlay = [](bool isHot) { FreePlayScreen::Show(isHot); };
   }
 };
 const LinkRegistration linkRegistration;
@@ -76,8 +76,8 @@ void FreePlayScreen::Init(bool isReload) {
     std::stable_sort(listHot.begin(), listHot.end(),
                      [](const SongConfig* a, const SongConfig* b) { return a->HotIndex < b->HotIndex; });
   }
-  if (!Context::FistTimeInFree && !isReload) return;
-  Context::FistTimeInFree = false;
+  if (!Context::Current().FistTimeInFree && !isReload) return;
+  Context::Current().FistTimeInFree = false;
   if (engine::ScrollList* list = itemScrollView.get()) {
     list->dataSource = this;
     list->ScrollToTop();
@@ -169,9 +169,9 @@ void FreePlayScreen::OnClickBuy(int lvl, FreePlayItem* row) {
 }
 
 void FreePlayScreen::StartSong(int lvl, Difficult diff) {
-  Context::modePlay = MODE_PLAY::FREE_PLAY;
-  Context::selectedSong = KEZ_Song(lvl);
-  Context::selectedDiff = diff;
+  Context::Current().modePlay = MODE_PLAY::FREE_PLAY;
+  Context::Current().selectedSong = KEZ_Song(lvl);
+  Context::Current().selectedDiff = diff;
   PlayScreen::Show(true);
   if (EventGlobalManager* events = EventGlobalManager::Instance()) events->OnStartPlay.Dispatch();
   if (AudioAssistant* audio = AudioAssistant::instance()) audio->StopBackgroundMusic();

@@ -21,7 +21,7 @@ namespace {
 // The play screen opens the lose screen through ScreenLinks.
 struct LinkRegistration {
   LinkRegistration() {
-    ScreenLinks::showLose = [] { LoseScreen::Show(); };
+    ScreenLinks::Registered().showLose = [] { LoseScreen::Show(); };
   }
 };
 const LinkRegistration linkRegistration;
@@ -43,21 +43,21 @@ void LoseScreen::OnAppear() {
   StartRoutine(EnableButtonClose());
   if (engine::Text* t = txtProgress.get()) {
     const PlayScreen* play = PlayScreen::Instance();
-    t->text = ProgressText(play ? play->Progress() : 0.0f, Context::modePlay == MODE_PLAY::STORY_MODE);
+    t->text = ProgressText(play ? play->Progress() : 0.0f, Context::Current().modePlay == MODE_PLAY::STORY_MODE);
     // Endless mode has no end to measure against.
-    t->object().SetActive(Context::modePlay != MODE_PLAY::ENDLESS_MODE);
+    t->object().SetActive(Context::Current().modePlay != MODE_PLAY::ENDLESS_MODE);
   }
 
   ConfigManager* config = ConfigManager::Instance();
-  switch (Context::modePlay) {
+  switch (Context::Current().modePlay) {
     case MODE_PLAY::FREE_PLAY:
-      if (const SongConfig* song = config ? config->GetSong(Context::selectedSong) : nullptr) {
-        AnalyticManager::LogLoseSong(ToString(song->ID), MODE_PLAY::FREE_PLAY, Context::selectedDiff);
+      if (const SongConfig* song = config ? config->GetSong(Context::Current().selectedSong) : nullptr) {
+        AnalyticManager::LogLoseSong(ToString(song->ID), MODE_PLAY::FREE_PLAY, Context::Current().selectedDiff);
       }
       break;
     case MODE_PLAY::STORY_MODE:
-      if (const WeekConfig* week = config ? config->GetWeek(Context::selectedWeek) : nullptr) {
-        AnalyticManager::LogLoseSong(ToString(week->ID), MODE_PLAY::STORY_MODE, Context::selectedDiff);
+      if (const WeekConfig* week = config ? config->GetWeek(Context::Current().selectedWeek) : nullptr) {
+        AnalyticManager::LogLoseSong(ToString(week->ID), MODE_PLAY::STORY_MODE, Context::Current().selectedDiff);
       }
       break;
     default:

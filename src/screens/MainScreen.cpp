@@ -37,32 +37,38 @@ GameData* Data() {
 
 bool Online() { return engine::platform::Network().IsReachable(); }
 
+// Every run's start-up shows the main screen through this.
+void ShowHook() {
+  // Asking GUIManager::Instance() would make a bare manager without layers; a splash scene without its
+  // panel manager is reported the way start-up reports every missing piece of it.
+  if (!engine::Engine::Current().FindObjectOfType<GUIManager>()) {
+    StartupPanels::Call({}, "MainScreen.Show()");
+    return;
+  }
+  MainScreen::Show();
+}
+
 struct HookRegistration {
-  HookRegistration() { MainScreen::RegisterShowHook(); }
+  HookRegistration() { StartupPanels::RegisteredShowMainScreen() = ShowHook; }
 };
 const HookRegistration hookRegistration;
 
 }  // namespace
 
+engine::Handle<MainScreen>& MainScreen::Instance() { return SingletonRecord<MainScreen>::Current().instance; }
+
 MainScreen* MainScreen::Show() {
   GUIManager* gui = GUIManager::Instance();
   MainScreen* panel = gui ? gui->NewPanel<MainScreen>(UI_PANEL::MainScreen) : nullptr;
   if (!panel) return nullptr;
-  Instance = engine::Handle<MainScreen>(panel);
+  Instance() = engine::Handle<MainScreen>(panel);
   panel->OnAppear();
   return panel;
 }
 
 void MainScreen::RegisterShowHook() {
-  StartupPanels::showMainScreen = [] {
-    // Asking GUIManager::Instance() would make a bare manager without layers; a splash scene without its
-    // panel manager is reported the way start-up reports every missing piece of it.
-    if (!engine::Engine::Current().FindObjectOfType<GUIManager>()) {
-      StartupPanels::Call({}, "MainScreen.Show()");
-      return;
-    }
-    MainScreen::Show();
-  };
+  StartupPanels::RegisteredShowMainScreen() = ShowHook;
+  if (engine::Engine::TryCurrent()) StartupPanels::Current().showMainScreen = ShowHook;
 }
 
 int MainScreen::DayOfYear(engine::DateTime t) {
@@ -133,13 +139,13 @@ void MainScreen::UnregisterEvent() {
 void MainScreen::OnClickFreePlay() {
   AudioAssistant::Shot(TYPE_SOUND::CONFIRM);
   FreePlayScreen::Show(false);
-  Context::IsHot = false;
+  Context::Current().IsHot = false;
 }
 
 void MainScreen::OnClickTopHit() {
   AudioAssistant::Shot(TYPE_SOUND::CONFIRM);
   FreePlayScreen::Show(true);
-  Context::IsHot = true;
+  Context::Current().IsHot = true;
 }
 
 void MainScreen::OnClickStory() {
@@ -149,9 +155,9 @@ void MainScreen::OnClickStory() {
 
 void MainScreen::OnClickEndless() {
   AudioAssistant::Shot(TYPE_SOUND::CONFIRM);
-  Context::modePlay = MODE_PLAY::ENDLESS_MODE;
-  Context::selectedSong = KEZ_Song::Tutorial;
-  Context::selectedDiff = Difficult::EASY;
+  Context::Current().modePlay = MODE_PLAY::ENDLESS_MODE;
+  Context::Current().selectedSong = KEZ_Song::Tutorial;
+  Context::Current().selectedDiff = Difficult::EASY;
   PlayScreen::Show(true);
   if (EventGlobalManager* events = EventGlobalManager::Instance()) events->OnStartPlay.Dispatch();
   if (AudioAssistant* audio = AudioAssistant::instance()) audio->StopBackgroundMusic();

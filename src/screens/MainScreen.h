@@ -20,8 +20,8 @@ class MainScreen : public UIPanel {
   // Time after a spin before the next free one, hours.
   static constexpr double kLuckyWheelHours = 2.0;
 
-  // The main screen as last shown; set by Show.
-  static inline engine::Handle<MainScreen> Instance;
+  // The run's main screen as last shown; set by Show.
+  [[nodiscard]] static engine::Handle<MainScreen>& Instance();
 
   engine::Handle<engine::Text> txtGold;
   engine::Handle<engine::Button> btnEndless;
@@ -32,8 +32,8 @@ class MainScreen : public UIPanel {
   static MainScreen* Show();
   // 1 to 366, on the local calendar. The badge and the daily-reward claim compare only this number.
   [[nodiscard]] static int DayOfYear(engine::DateTime t);
-  // Makes Show the panel manager's hook for the main screen (done once when the game starts; tests that
-  // cleared the hook call it again).
+  // Makes Show start-up's hook for the main screen, for every run and for the current one (done once when the
+  // game starts; tests that cleared the hook call it again).
   static void RegisterShowHook();
 
   using UIPanel::OnAppear;

@@ -104,5 +104,5 @@ void PopupDailyReward::OnClickClaim() {
   }
   Database::SaveData();
   Init();
-  if (MainScreen* main = MainScreen::Instance.get()) main->UpdateNotification();
+  if (MainScreen* main = MainScreen::Instance().get()) main->UpdateNotification();
 }

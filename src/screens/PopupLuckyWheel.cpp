@@ -34,26 +34,26 @@ constexpr uint32_t kWindowlessSeed = 0x1a9eb3a7u;
 
 struct WheelGenerator {
   std::mt19937 engine;
-  int64_t run = -1;
+  bool seeded = false;  // a new run seeds it on its first draw
+  PopupLuckyWheel::RandomRange randomRange;
 };
 
-WheelGenerator& Generator() {
-  static WheelGenerator g;
-  return g;
-}
+WheelGenerator& Generator() { return engine::Engine::Current().ctx().ensure<WheelGenerator>(); }
 
 }  // namespace
+
+PopupLuckyWheel::RandomRange& PopupLuckyWheel::randomRange() { return Generator().randomRange; }
 
 void PopupLuckyWheel::SeedRandom(uint32_t seed) {
   WheelGenerator& g = Generator();
   g.engine.seed(seed);
-  g.run = engine::Engine::runId();
+  g.seeded = true;
 }
 
 int PopupLuckyWheel::Random(int min, int max) {
-  if (randomRange) return randomRange(min, max);
   WheelGenerator& g = Generator();
-  if (g.run != engine::Engine::runId()) {
+  if (g.randomRange) return g.randomRange(min, max);
+  if (!g.seeded) {
     engine::Renderer* renderer = engine::Renderer::Current();
     const bool windowless = !renderer || renderer->headless();
     SeedRandom(windowless ? kWindowlessSeed : std::random_device{}());
@@ -195,7 +195,7 @@ void PopupLuckyWheel::CompleteRotate(int rw) {
     }
     Database::SaveData();
   }
-  if (MainScreen* main = MainScreen::Instance.get()) main->UpdateNotification();
+  if (MainScreen* main = MainScreen::Instance().get()) main->UpdateNotification();
   SetNextPN();
   if (events) events->OnUpdateGold.Dispatch();
   PopupLuckyWheelReward::Show(rw != 0 ? 1 : 0, reward[size_t(rw)], false);

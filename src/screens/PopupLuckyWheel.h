@@ -45,8 +45,8 @@ class PopupLuckyWheel : public UIPanel {
   // Draws a whole number from `min` to `max`, both included. The wheel's randomness goes through it so that a
   // test or a headless run can seed or script it.
   using RandomRange = std::function<int(int min, int max)>;
-  // Unset: a generator seeded once per run (a fixed seed in a headless run).
-  static inline RandomRange randomRange;
+  // The run's; unset: a generator seeded once per run (a fixed seed in a headless run).
+  [[nodiscard]] static RandomRange& randomRange();
   // Seeds the default generator (the headless run and tests).
   static void SeedRandom(uint32_t seed);
 

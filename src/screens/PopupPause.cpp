@@ -100,8 +100,8 @@ void PopupPause::ButtonMainMenu() {
     events->OnEndPlay.Dispatch(false);
     events->OnBackToMenu.Dispatch();
   }
-  if (Context::modePlay != MODE_PLAY::FREE_PLAY) ScreenLinks::StoryModeScreen();
-  else ScreenLinks::FreePlayScreen(Context::IsHot);
+  if (Context::Current().modePlay != MODE_PLAY::FREE_PLAY) ScreenLinks::StoryModeScreen();
+  else ScreenLinks::FreePlayScreen(Context::Current().IsHot);
   if (AudioAssistant* audio = AudioAssistant::instance()) audio->PlayBackgroundMusic();
 }
 

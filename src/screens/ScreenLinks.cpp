@@ -1,48 +1,41 @@
 #include "screens/ScreenLinks.h"
 
-#include <set>
-
+#include "core/MissingSeam.h"
 #include "engine/object/Engine.h"
-#include "engine/object/Log.h"
 
-namespace {
-
-struct Reported {
-  std::set<std::string> screens;
-  int64_t run = -1;
-};
-
-Reported& reported() {
-  static Reported r;
-  return r;
+ScreenLinks& ScreenLinks::Current() {
+  engine::RunContext& ctx = engine::Engine::Current().ctx();
+  if (ScreenLinks* links = ctx.find<ScreenLinks>()) return *links;
+  return ctx.emplace<ScreenLinks>(Registered());
 }
 
-}  // namespace
+ScreenLinks& ScreenLinks::Registered() {
+  static ScreenLinks registered;
+  return registered;
+}
 
 void ScreenLinks::ReportMissing(const std::string& screen) {
-  Reported& r = reported();
-  if (r.run != engine::Engine::runId()) r = Reported{{}, engine::Engine::runId()};
-  if (!r.screens.insert(screen).second) return;
-  engine::log::Error(screen + ".Show was asked for, but no " + screen +
-                     " is linked into the game; link src/screens/" + screen + ".cpp, which sets ScreenLinks.");
+  ReportMissingSeam("ScreenLinks." + screen, screen + ".Show was asked for, but no " + screen +
+                                                 " is linked into the game; link src/screens/" + screen +
+                                                 ".cpp, which sets ScreenLinks.");
 }
 
 void ScreenLinks::WinScreen(int score, float perfect) {
-  if (showWin) showWin(score, perfect);
+  if (ShowWin show = Current().showWin) show(score, perfect);
   else ReportMissing("WinScreen");
 }
 
 void ScreenLinks::LoseScreen() {
-  if (showLose) showLose();
+  if (ShowLose show = Current().showLose) show();
   else ReportMissing("LoseScreen");
 }
 
 void ScreenLinks::StoryModeScreen() {
-  if (showStoryMode) showStoryMode();
+  if (ShowStoryMode show = Current().showStoryMode) show();
   else ReportMissing("StoryModeScreen");
 }
 
 void ScreenLinks::FreePlayScreen(bool isHot) {
-  if (showFreePlay) showFreePlay(isHot);
+  if (ShowFreePlay show = Current().showFreePlay) show(isHot);
   else ReportMissing("FreePlayScreen");
 }

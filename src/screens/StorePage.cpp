@@ -4,13 +4,20 @@
 
 #include <cstdlib>
 
+#include "engine/object/Engine.h"
 #include "engine/object/Log.h"
 
 namespace {
 
-UrlOpener*& installed() {
-  static UrlOpener* opener = nullptr;
-  return opener;
+// The run's opener; none: the system's.
+struct InstalledOpener {
+  UrlOpener* opener = nullptr;
+};
+
+UrlOpener* installed() {
+  engine::Engine* e = engine::Engine::TryCurrent();
+  const InstalledOpener* installed = e ? e->ctx().find<InstalledOpener>() : nullptr;
+  return installed ? installed->opener : nullptr;
 }
 
 }  // namespace
@@ -33,7 +40,7 @@ UrlOpener& StorePage::Opener() {
   return opener ? *opener : sdl;
 }
 
-void StorePage::SetOpener(UrlOpener* opener) { installed() = opener; }
+void StorePage::SetOpener(UrlOpener* opener) { engine::Engine::Current().ctx().ensure<InstalledOpener>().opener = opener; }
 
 bool StorePage::Open() {
   const std::string url = Url();

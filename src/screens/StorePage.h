@@ -43,7 +43,7 @@ class StorePage {
   [[nodiscard]] static std::string Url();
   // Opens Url() through the installed opener; a failure is logged.
   static bool Open();
-  // Not owned; nullptr goes back to the SDL opener.
+  // The current run's opener, not owned; nullptr goes back to the SDL opener. A new run starts with the SDL one.
   static void SetOpener(UrlOpener* opener);
   [[nodiscard]] static UrlOpener& Opener();
 };

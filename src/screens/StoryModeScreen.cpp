@@ -34,7 +34,7 @@ int32_t At(const std::vector<int32_t>& list, int32_t index) {
 
 struct LinkRegistration {
   LinkRegistration() {
-    ScreenLinks::showStoryMode = [] { StoryModeScreen::Show(); };
+    ScreenLinks::Registered().showStoryMode = [] { StoryModeScreen::Show(); };
   }
 };
 const LinkRegistration linkRegistration;
@@ -179,10 +179,10 @@ void StoryModeScreen::ButtonBack() {
 void StoryModeScreen::StartWeek() {
   // A week without songs is broken content (the catalogue check refuses it); nothing could be played.
   if (!weekConfig || weekConfig->ListSongs.empty()) return;
-  Context::modePlay = MODE_PLAY::STORY_MODE;
-  Context::selectedWeek = KEZ_Week(selectedWeek);
-  Context::selectedSong = weekConfig->ListSongs.front();
-  Context::selectedDiff = selectedDiff;
+  Context::Current().modePlay = MODE_PLAY::STORY_MODE;
+  Context::Current().selectedWeek = KEZ_Week(selectedWeek);
+  Context::Current().selectedSong = weekConfig->ListSongs.front();
+  Context::Current().selectedDiff = selectedDiff;
   PlayScreen::Show(true);
   if (EventGlobalManager* events = EventGlobalManager::Instance()) events->OnStartPlay.Dispatch();
   if (AudioAssistant* audio = AudioAssistant::instance()) audio->StopBackgroundMusic();

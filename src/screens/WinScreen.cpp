@@ -38,7 +38,7 @@ GameData* Data() {
 // The play screen opens the win screen through ScreenLinks.
 struct LinkRegistration {
   LinkRegistration() {
-    ScreenLinks::showWin = [](int score, float perfect) { WinScreen::Show(score, perfect); };
+    ScreenLinks::Registered().showWin = [](int score, float perfect) { WinScreen::Show(score, perfect); };
   }
 };
 const LinkRegistration linkRegistration;
@@ -72,8 +72,8 @@ int WinScreen::GetTypePerfect(float x) {
 }
 
 int WinScreen::ResultIndex() {
-  if (Context::modePlay == MODE_PLAY::FREE_PLAY) return int(Context::selectedSong);
-  return int(Context::selectedWeek);
+  if (Context::Current().modePlay == MODE_PLAY::FREE_PLAY) return int(Context::Current().selectedSong);
+  return int(Context::Current().selectedWeek);
 }
 
 int32_t WinScreen::WinGold(MODE_PLAY mode, const SongConfig* song, const WeekConfig* week, Difficult diff, int score) {
@@ -104,17 +104,17 @@ void WinScreen::OnAppear(int score, float perfect) {
   if (engine::Text* t = txtScore.get()) t->text = std::to_string(score);
 
   ConfigManager* config = ConfigManager::Instance();
-  weekConfig = config ? config->GetWeek(Context::selectedWeek) : nullptr;
-  songConfig = config ? config->GetSong(Context::selectedSong) : nullptr;
+  weekConfig = config ? config->GetWeek(Context::Current().selectedWeek) : nullptr;
+  songConfig = config ? config->GetSong(Context::Current().selectedSong) : nullptr;
 
   const int grade = GetTypePerfect(perfect);
   GameData* data = Data();
   if (data) {
     const int index = ResultIndex();
-    if (int32_t* best = Entry(data->ScoreList(Context::modePlay, Context::selectedDiff), index, "the score list")) {
+    if (int32_t* best = Entry(data->ScoreList(Context::Current().modePlay, Context::Current().selectedDiff), index, "the score list")) {
       if (*best < score) *best = score;
     }
-    if (int32_t* best = Entry(data->PerfectList(Context::modePlay, Context::selectedDiff), index, "the grade list")) {
+    if (int32_t* best = Entry(data->PerfectList(Context::Current().modePlay, Context::Current().selectedDiff), index, "the grade list")) {
       if (*best < grade) *best = grade;
     }
     if (engine::Text* t = txtGoldTotal.get()) t->text = std::to_string(data->Gold);
@@ -123,7 +123,7 @@ void WinScreen::OnAppear(int score, float perfect) {
   ShowResults(play ? &play->stats : nullptr);
   if (data && play) StoreBestResults(*data, play->stats);
 
-  gold = WinGold(Context::modePlay, songConfig, weekConfig, Context::selectedDiff, score);
+  gold = WinGold(Context::Current().modePlay, songConfig, weekConfig, Context::Current().selectedDiff, score);
   if (engine::Text* t = txtGold.get()) t->text = "+" + std::to_string(gold);
 
   if (engine::Image* img = imgPerfect.get()) img->SetSprite(sprPerfect[size_t(grade)]);
@@ -141,7 +141,7 @@ void WinScreen::OnAppear(int score, float perfect) {
   if (cor) StopRoutine(cor);
   cor = StartRoutine(EnableButtonClose());
 
-  const bool story = Context::modePlay == MODE_PLAY::STORY_MODE;
+  const bool story = Context::Current().modePlay == MODE_PLAY::STORY_MODE;
   if (engine::Object* next = btnNext.get()) next->SetActive(story);
   if (engine::Button* retry = btnRetry.get()) {
     retry->object().transform.localPosition.x = story ? kRetryBesideNextX : 0;
@@ -150,10 +150,10 @@ void WinScreen::OnAppear(int score, float perfect) {
   }
   if (story) GetInfoNext();
 
-  if (Context::modePlay == MODE_PLAY::FREE_PLAY) {
-    if (songConfig) AnalyticManager::LogWinSong(ToString(songConfig->ID), MODE_PLAY::FREE_PLAY, Context::selectedDiff);
+  if (Context::Current().modePlay == MODE_PLAY::FREE_PLAY) {
+    if (songConfig) AnalyticManager::LogWinSong(ToString(songConfig->ID), MODE_PLAY::FREE_PLAY, Context::Current().selectedDiff);
   } else if (weekConfig) {
-    AnalyticManager::LogWinSong(ToString(weekConfig->ID), MODE_PLAY::STORY_MODE, Context::selectedDiff);
+    AnalyticManager::LogWinSong(ToString(weekConfig->ID), MODE_PLAY::STORY_MODE, Context::Current().selectedDiff);
   }
 
   if (data) {
@@ -176,7 +176,7 @@ engine::Routine WinScreen::EnableButtonClose() {
 void WinScreen::GetInfoNext() {
   ConfigManager* config = ConfigManager::Instance();
   const int weeks = config ? int(config->Weeks.size()) : 0;
-  const int next = int(Context::selectedWeek) + 1 < weeks ? int(Context::selectedWeek) + 1 : 0;
+  const int next = int(Context::Current().selectedWeek) + 1 < weeks ? int(Context::Current().selectedWeek) + 1 : 0;
   bool unlocked = next == 0;
   if (!unlocked) {
     unlocked = true;
@@ -279,12 +279,12 @@ void WinScreen::OnNext() {
                        " with songs in the catalogue; check assets/catalogue (every week lists its songs).");
     return;
   }
-  Context::selectedWeek = KEZ_Week(nextWeekCache);
-  Context::selectedSong = week->ListSongs[0];
+  Context::Current().selectedWeek = KEZ_Week(nextWeekCache);
+  Context::Current().selectedSong = week->ListSongs[0];
   PlayScreen::Show(true);
   if (EventGlobalManager* events = EventGlobalManager::Instance()) events->OnStartPlay.Dispatch();
   if (AudioAssistant* audio = AudioAssistant::instance()) audio->StopBackgroundMusic();
-  AnalyticManager::LogPlaySong(ToString(week->ID), MODE_PLAY::STORY_MODE, Context::selectedDiff);
+  AnalyticManager::LogPlaySong(ToString(week->ID), MODE_PLAY::STORY_MODE, Context::Current().selectedDiff);
 }
 
 std::string WinScreen::TimingSummary(float meanMs, float spreadMs) {
@@ -326,8 +326,8 @@ void WinScreen::StoreBestResults(GameData& data, const PlayStats& stats) {
     if (list.size() <= index) list.resize(index + 1, 0);
     list[index] = std::max(list[index], value);
   };
-  keepBest(data.ComboList(Context::modePlay, Context::selectedDiff), stats.maxCombo());
-  keepBest(data.AccuracyList(Context::modePlay, Context::selectedDiff), PlayStats::AccuracyHundredths(stats.Accuracy()));
+  keepBest(data.ComboList(Context::Current().modePlay, Context::Current().selectedDiff), stats.maxCombo());
+  keepBest(data.AccuracyList(Context::Current().modePlay, Context::Current().selectedDiff), PlayStats::AccuracyHundredths(stats.Accuracy()));
 }
 
 void WinScreen::ButtonRetry() {
@@ -345,18 +345,18 @@ void WinScreen::ButtonRetry() {
     LockButtons();
     BankGold();
   }
-  if (Context::modePlay == MODE_PLAY::STORY_MODE) {
+  if (Context::Current().modePlay == MODE_PLAY::STORY_MODE) {
     ConfigManager* config = ConfigManager::Instance();
-    if (const WeekConfig* week = config ? config->GetWeek(Context::selectedWeek) : nullptr; week && !week->ListSongs.empty()) {
-      Context::selectedSong = week->ListSongs[0];
+    if (const WeekConfig* week = config ? config->GetWeek(Context::Current().selectedWeek) : nullptr; week && !week->ListSongs.empty()) {
+      Context::Current().selectedSong = week->ListSongs[0];
     }
   }
   PlayScreen::Show(true);
   if (AudioAssistant* audio = AudioAssistant::instance()) audio->StopGame();
   if (EventGlobalManager* events = EventGlobalManager::Instance()) events->OnStartPlay.Dispatch();
-  if (Context::modePlay == MODE_PLAY::FREE_PLAY) {
-    if (songConfig) AnalyticManager::LogPlaySong(ToString(songConfig->ID), MODE_PLAY::FREE_PLAY, Context::selectedDiff);
+  if (Context::Current().modePlay == MODE_PLAY::FREE_PLAY) {
+    if (songConfig) AnalyticManager::LogPlaySong(ToString(songConfig->ID), MODE_PLAY::FREE_PLAY, Context::Current().selectedDiff);
   } else if (weekConfig) {
-    AnalyticManager::LogPlaySong(ToString(weekConfig->ID), MODE_PLAY::STORY_MODE, Context::selectedDiff);
+    AnalyticManager::LogPlaySong(ToString(weekConfig->ID), MODE_PLAY::STORY_MODE, Context::Current().selectedDiff);
   }
 }

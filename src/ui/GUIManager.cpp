@@ -24,6 +24,11 @@
 
 namespace {
 
+// The manager whose hooks the run's start-up holds.
+struct StartupHooksOwner {
+  engine::Handle<GUIManager> manager;
+};
+
 constexpr float kTextAnimSeconds = 0.3f;
 
 engine::Object* ObjectOf(const engine::Handle<engine::Canvas>& canvas) {
@@ -49,13 +54,14 @@ void GUIManager::Awake() {
   Singleton<GUIManager>::Awake();
   // Start-up reaches this manager through these hooks; they go with it (OnDestroy).
   engine::Handle<GUIManager> self(this);
-  StartupPanels::guiInit = [self] {
+  StartupPanels& hooks = StartupPanels::Current();
+  hooks.guiInit = [self] {
     if (self) self->Init();
   };
-  StartupPanels::loadingUI = [self]() -> engine::Object* {
+  hooks.loadingUI = [self]() -> engine::Object* {
     return self && self->LoadingUI ? &self->LoadingUI->object() : nullptr;
   };
-  hooksOwner_ = self;
+  engine::Engine::Current().ctx().ensure<StartupHooksOwner>().manager = self;
 }
 
 void GUIManager::DestroyLayerChildren() {
@@ -86,10 +92,12 @@ void GUIManager::ListenToBackKey() {
 }
 
 void GUIManager::OnDestroy() {
-  if (hooksOwner_.get() == this) {
-    StartupPanels::guiInit = nullptr;
-    StartupPanels::loadingUI = nullptr;
-    hooksOwner_.Reset();
+  engine::RunContext& ctx = engine::Engine::Current().ctx();
+  if (StartupHooksOwner* owner = ctx.find<StartupHooksOwner>(); owner && owner->manager.get() == this) {
+    StartupPanels& hooks = StartupPanels::Current();
+    hooks.guiInit = nullptr;
+    hooks.loadingUI = nullptr;
+    owner->manager.Reset();
   }
   // An input system outlives the run's managers only while it is still the current one.
   if (backKeyInput_ && backKeyInput_ == engine::Input::Current()) backKeyInput_->onPause.RemoveAllListenersOf(this);
@@ -211,7 +219,7 @@ void GUIManager::GoBackLastScreen() {
   if (UIPanel* shown = NewPanel(previous->GetID())) shown->OnAppear(0);
 }
 
-void GUIManager::ShowMainScreen() { StartupPanels::Call(StartupPanels::showMainScreen, "MainScreen.Show()"); }
+void GUIManager::ShowMainScreen() { StartupPanels::Call(StartupPanels::Current().showMainScreen, "MainScreen.Show()"); }
 
 void GUIManager::Dismiss(UIPanel* panel) {
   Erase(showingPopups, panel);

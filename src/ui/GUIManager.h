@@ -98,7 +98,7 @@ class GUIManager : public Singleton<GUIManager> {
   [[nodiscard]] static std::vector<engine::Handle<UIPanel>> MakeElementToTopStack(
       UIPanel* objectTop, const std::vector<engine::Handle<UIPanel>>& stack);
 
-  // MainScreen.Show(), through the hook the main screen registers in StartupPanels::showMainScreen; without
+  // MainScreen.Show(), through the hook the main screen registers in StartupPanels::Current().showMainScreen; without
   // one the request is logged and dropped.
   static void ShowMainScreen();
 
@@ -120,8 +120,6 @@ class GUIManager : public Singleton<GUIManager> {
   engine::Input* backKeyInput_ = nullptr;
   void OnBackKeyPressed() { (void)OnBackKey(); }
   void ListenToBackKey();
-  // The manager whose hooks start-up holds.
-  static inline engine::Handle<GUIManager> hooksOwner_;
   void DestroyLayerChildren();
   void RestackLayer(engine::Canvas& layer);
 };

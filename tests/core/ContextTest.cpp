@@ -20,36 +20,43 @@ class ContextTest : public EngineTest {
   Host* host = panel->AddComponent<Host>();
 };
 
-// Runs before anything in this process changes the context when ctest runs each test on its own.
+// Every run starts from the launch values, whatever an earlier run in the same process left.
 TEST(ContextLaunch, StartsFromTheLaunchValues) {
-  EXPECT_EQ(Context::selectedSong, KEZ_Song::Tutorial);
-  EXPECT_EQ(Context::selectedWeek, KEZ_Week(0));
-  EXPECT_EQ(Context::selectedDiff, Difficult::EASY);
-  EXPECT_EQ(Context::modePlay, MODE_PLAY::FREE_PLAY);
-  EXPECT_FALSE(Context::isPlaying);
-  EXPECT_TRUE(Context::FistTimeInFree);
-  EXPECT_FALSE(Context::IsHot);
-  EXPECT_TRUE(Context::selectedButton.empty());
+  {
+    Engine earlier;
+    Context::Current().selectedSong = KEZ_Song::FinalFlare;
+    Context::Current().isPlaying = true;
+    Context::Current().selectedButton = {1};
+  }
+  Engine engine;
+  EXPECT_EQ(Context::Current().selectedSong, KEZ_Song::Tutorial);
+  EXPECT_EQ(Context::Current().selectedWeek, KEZ_Week(0));
+  EXPECT_EQ(Context::Current().selectedDiff, Difficult::EASY);
+  EXPECT_EQ(Context::Current().modePlay, MODE_PLAY::FREE_PLAY);
+  EXPECT_FALSE(Context::Current().isPlaying);
+  EXPECT_TRUE(Context::Current().FistTimeInFree);
+  EXPECT_FALSE(Context::Current().IsHot);
+  EXPECT_TRUE(Context::Current().selectedButton.empty());
 }
 
 TEST_F(ContextTest, ResetRestoresTheLaunchValues) {
-  Context::selectedSong = KEZ_Song::FinalFlare;
-  Context::selectedWeek = KEZ_Week::Summit;
-  Context::selectedDiff = Difficult::HARD;
-  Context::modePlay = MODE_PLAY::ENDLESS_MODE;
-  Context::isPlaying = true;
-  Context::FistTimeInFree = false;
-  Context::IsHot = true;
-  Context::selectedButton = {2, 2};
+  Context::Current().selectedSong = KEZ_Song::FinalFlare;
+  Context::Current().selectedWeek = KEZ_Week::Summit;
+  Context::Current().selectedDiff = Difficult::HARD;
+  Context::Current().modePlay = MODE_PLAY::ENDLESS_MODE;
+  Context::Current().isPlaying = true;
+  Context::Current().FistTimeInFree = false;
+  Context::Current().IsHot = true;
+  Context::Current().selectedButton = {2, 2};
   Context::Reset();
-  EXPECT_EQ(Context::selectedSong, KEZ_Song::Tutorial);
-  EXPECT_EQ(Context::selectedWeek, KEZ_Week(0));
-  EXPECT_EQ(Context::selectedDiff, Difficult::EASY);
-  EXPECT_EQ(Context::modePlay, MODE_PLAY::FREE_PLAY);
-  EXPECT_FALSE(Context::isPlaying);
-  EXPECT_TRUE(Context::FistTimeInFree);
-  EXPECT_FALSE(Context::IsHot);
-  EXPECT_TRUE(Context::selectedButton.empty());
+  EXPECT_EQ(Context::Current().selectedSong, KEZ_Song::Tutorial);
+  EXPECT_EQ(Context::Current().selectedWeek, KEZ_Week(0));
+  EXPECT_EQ(Context::Current().selectedDiff, Difficult::EASY);
+  EXPECT_EQ(Context::Current().modePlay, MODE_PLAY::FREE_PLAY);
+  EXPECT_FALSE(Context::Current().isPlaying);
+  EXPECT_TRUE(Context::Current().FistTimeInFree);
+  EXPECT_FALSE(Context::Current().IsHot);
+  EXPECT_TRUE(Context::Current().selectedButton.empty());
 }
 
 TEST_F(ContextTest, CallbackRunsOnceAfterItsDelayInGameTime) {

@@ -112,7 +112,7 @@ TEST_F(LoadingManagerTest, RegisteredActionRunsOncePerLoadAndAgainWithoutANewOne
 
 TEST_F(LoadingManagerTest, WithoutAnOverlayItAsksThePanelManagerAndSaysOnceThatThereIsNone) {
   loader->loading.Reset();
-  StartupPanels::loadingUI = nullptr;
+  StartupPanels::Current().loadingUI = nullptr;
   loader->LoadScene(SCENE_INDEX::Gameplay);
   Frames(60);
   loader->LoadScene(SCENE_INDEX::Gameplay);
@@ -124,10 +124,10 @@ TEST_F(LoadingManagerTest, WithoutAnOverlayItAsksThePanelManagerAndSaysOnceThatT
 
 TEST_F(LoadingManagerTest, OverlayComesFromThePanelManagerWhenItIsRegistered) {
   loader->loading.Reset();
-  StartupPanels::loadingUI = [this] { return overlay; };
+  StartupPanels::Current().loadingUI = [this] { return overlay; };
   loader->LoadScene(SCENE_INDEX::Gameplay);
   RunUntilOverlayHidden();
-  StartupPanels::loadingUI = nullptr;
+  StartupPanels::Current().loadingUI = nullptr;
   EXPECT_FALSE(overlay->activeSelf());
   EXPECT_TRUE(errors.empty());
 }

@@ -38,20 +38,28 @@ class Launches : public ::testing::Test {
     previousSink = engine::log::SetSink([this](engine::log::Level level, std::string_view line) {
       if (level == engine::log::Level::Error) errors.emplace_back(line);
     });
-    GameManager::songCountSource = [] { return 54; };
   }
   ~Launches() override {
-    GameManager::songCountSource = nullptr;
-    StartupPanels::guiInit = nullptr;
-    StartupPanels::loadingUI = nullptr;
-    StartupPanels::showMainScreen = nullptr;
     engine::log::SetSink(previousSink);
     engine::log::SetEcho(true);
   }
 
   // One run of the game from the splash scene, `seconds` long at 60 frames a second.
+  // The start-up hooks a test sets for every launch; unset ones are left to the run.
+  StartupPanels panels;
+
+  // What each launch's run is given: the catalogue's song count and the hooks the test set.
+  void GiveRun() {
+    GameManager::songCountSource() = [] { return 54; };
+    StartupPanels& hooks = StartupPanels::Current();
+    if (panels.guiInit) hooks.guiInit = panels.guiInit;
+    if (panels.loadingUI) hooks.loadingUI = panels.loadingUI;
+    if (panels.showMainScreen) hooks.showMainScreen = panels.showMainScreen;
+  }
+
   void Launch(double seconds = 1.0) {
     engine::Engine engine;
+    GiveRun();
     engine::SceneManager sceneManager(engine);
     scenes::RegisterBuildList(sceneManager);
     sceneManager.LoadScene(int(SCENE_INDEX::Splash));
@@ -84,14 +92,14 @@ class Launches : public ::testing::Test {
 TEST_F(Launches, StartUpRunsInOrderAndShowsTheMainScreenOnce) {
   SplashWithoutPanelManager splash;
   engine::Object* overlay = nullptr;
-  StartupPanels::guiInit = [&] { steps.push_back(store.HasKey("GameData") ? "init after record" : "init"); };
-  StartupPanels::loadingUI = [&] {
+  panels.guiInit = [&] { steps.push_back(store.HasKey("GameData") ? "init after record" : "init"); };
+  panels.loadingUI = [&] {
     steps.push_back(store.HasKey("GameData") ? "overlay, record saved" : "overlay, no record");
     overlay = engine::Object::Create("LoadingUI");
     engine::DontDestroyOnLoad(overlay);
     return overlay;
   };
-  StartupPanels::showMainScreen = [&] {
+  panels.showMainScreen = [&] {
     steps.push_back(engine::Engine::Current().GetSceneByIndex(1) ? "main screen in gameplay" : "main screen early");
     EXPECT_TRUE(overlay && overlay->activeSelf()) << "the overlay hides only after the main screen";
   };
@@ -169,6 +177,7 @@ TEST_F(Launches, TheSavedMusicAndSoundLevelsHoldFromTheFirstSound) {
   store.SetString("GameData", saved.ToJson());
 
   engine::Engine engine;
+  GiveRun();
   engine::SceneManager sceneManager(engine);
   scenes::RegisterBuildList(sceneManager);
   sceneManager.LoadScene(int(SCENE_INDEX::Splash));
@@ -263,6 +272,7 @@ class ClockMovedBetweenLaunches : public Launches {
   void LaunchAt(const char* when) {
     clock.Set(*engine::ParseIso8601(when));
     engine::Engine engine;
+    GiveRun();
     engine::SceneManager sceneManager(engine);
     scenes::RegisterBuildList(sceneManager);
     sceneManager.LoadScene(int(SCENE_INDEX::Splash));

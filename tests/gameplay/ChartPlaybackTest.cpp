@@ -23,12 +23,12 @@ class CountdownTest : public GameplayTest, public ::testing::WithParamInterface<
     c.Songs[0] = MakeSong(0, Chart(bpm, 1, {Section(true, {Note(5, 0)})}));
     return c;
   }
-  CountdownTest() : GameplayTest(CatalogueAt(GetParam())), previousHook(GameplayHooks::showCountdown) {
-    GameplayHooks::showCountdown = [this](int type, float duration) {
+  CountdownTest() : GameplayTest(CatalogueAt(GetParam())), previousHook(GameplayHooks::Current().showCountdown) {
+    GameplayHooks::Current().showCountdown = [this](int type, float duration) {
       steps.push_back({type, duration, engine::Time::time});
     };
   }
-  ~CountdownTest() override { GameplayHooks::showCountdown = previousHook; }
+  ~CountdownTest() override { GameplayHooks::Current().showCountdown = previousHook; }
   std::function<void(int, float)> previousHook;
   std::vector<CountdownStep> steps;
 };
@@ -41,9 +41,9 @@ TEST_P(CountdownTest, FourPicturesOneStepApartThenTheClockStartsAtGo) {
   EXPECT_FLOAT_EQ(GameplayController::CountdownStepSeconds(bpm), delay);
   const double start = engine::Time::time;
   StartPlay();
-  EXPECT_FALSE(Context::isPlaying);
+  EXPECT_FALSE(Context::Current().isPlaying);
   EXPECT_FALSE(controller->enable);
-  ASSERT_TRUE(RunUntil([] { return Context::isPlaying; }, 10));
+  ASSERT_TRUE(RunUntil([] { return Context::Current().isPlaying; }, 10));
   ASSERT_EQ(steps.size(), 4u);
   for (int i = 0; i < 4; ++i) {
     SCOPED_TRACE("step " + std::to_string(i));
@@ -193,11 +193,11 @@ TEST_F(SpawnTest, APauseOfTenSecondsReleasesTheNextNoteAtTheSameChartTime) {
     Frames(10);
     if (run == 1) {
       // What the pause button and the pause popup do.
-      Context::isPlaying = false;
+      Context::Current().isPlaying = false;
       engine::Time::timeScale = 0;
       Seconds(10);
       engine::Time::timeScale = 1;
-      Context::isPlaying = true;
+      Context::Current().isPlaying = true;
     }
     ASSERT_TRUE(RunUntil([&] { return !controller->lsObjectMoveAll.empty() && LiveNotes() > 0; }, 2));
     clockAtRelease[run] = controller->time;
@@ -248,17 +248,17 @@ class StoryTest : public GameplayTest {
 }  // namespace
 
 TEST_F(StoryTest, MaxMoveCountsThePlayerNotesOfTheWholeWeekInStoryMode) {
-  Context::modePlay = MODE_PLAY::STORY_MODE;
-  Context::selectedWeek = KEZ_Week(1);
-  Context::selectedSong = KEZ_Song(1);
-  Context::selectedDiff = Difficult::NORMAL;
+  Context::Current().modePlay = MODE_PLAY::STORY_MODE;
+  Context::Current().selectedWeek = KEZ_Week(1);
+  Context::Current().selectedSong = KEZ_Song(1);
+  Context::Current().selectedDiff = Difficult::NORMAL;
   StartPlay();
   EXPECT_EQ(field->maxMove, 300);
   EXPECT_EQ(controller->weekConfig, config->GetWeek(KEZ_Week(1)));
 
   EventGlobalManager::Instance()->OnEndPlay.Dispatch(false);
-  Context::modePlay = MODE_PLAY::FREE_PLAY;
-  Context::selectedSong = KEZ_Song(2);
+  Context::Current().modePlay = MODE_PLAY::FREE_PLAY;
+  Context::Current().selectedSong = KEZ_Song(2);
   StartPlay();
   EXPECT_EQ(field->maxMove, 120) << "free play counts its one song";
 }

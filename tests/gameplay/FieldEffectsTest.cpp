@@ -41,11 +41,11 @@ class CountingSyncer : public AudioSyncer {
 
 class BeatTest : public EngineTest {
  protected:
-  BeatTest() { AudioSpectrum::spectrumValue = 0; }
-  ~BeatTest() override { AudioSpectrum::spectrumValue = 0; }
+  BeatTest() { AudioSpectrum::spectrumValue() = 0; }
+  ~BeatTest() override { AudioSpectrum::spectrumValue() = 0; }
   // One frame with the loudness at `value`.
   void Loudness(float value) {
-    AudioSpectrum::spectrumValue = value;
+    AudioSpectrum::spectrumValue() = value;
     Frames(1);
   }
 };
@@ -106,7 +106,7 @@ TEST_F(BeatTest, ColourChangePicksWhiteWithoutColoursAndOneOfThemWithSome) {
     const std::vector<engine::Color> colours = {engine::Color(1, 0, 0), engine::Color(0, 1, 0)};
     if (withColours) change->beatColors = colours;
     Seconds(0.2);
-    AudioSpectrum::spectrumValue = 0;
+    AudioSpectrum::spectrumValue() = 0;
     Frames(1);
     Loudness(20);
     // The change reaches its colour after timeToBeat and only then starts back to rest.
@@ -326,7 +326,7 @@ TEST_F(IndicatorTest, ShowsWhileItsLaneHasIncomingNotesAndIsNotRestartedByTheNex
   ASSERT_TRUE(indicator->valid());
   StartPlay();
   EXPECT_EQ(indicator->CurrentName(), "deactive");
-  ASSERT_TRUE(RunUntil([] { return Context::isPlaying; }, 5));
+  ASSERT_TRUE(RunUntil([] { return Context::Current().isPlaying; }, 5));
   ASSERT_TRUE(RunUntil([&] { return !controller->lsObjectMove.empty(); }, 2));
   EXPECT_EQ(indicator->CurrentName(), "in");
   Seconds(0.5);

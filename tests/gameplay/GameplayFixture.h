@@ -190,7 +190,7 @@ class GameplayTest : public EngineTest {
   // Starts the game and runs the countdown to its go step.
   void StartAndCountDown() {
     StartPlay();
-    ASSERT_TRUE(RunUntil([] { return Context::isPlaying; }, 10)) << "the countdown never reached go";
+    ASSERT_TRUE(RunUntil([] { return Context::Current().isPlaying; }, 10)) << "the countdown never reached go";
   }
 
   [[nodiscard]] int LiveNotes() const {

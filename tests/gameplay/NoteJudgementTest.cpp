@@ -10,7 +10,7 @@ namespace {
 
 class NoteTest : public GameplayTest {
  protected:
-  NoteTest() { Context::isPlaying = true; }
+  NoteTest() { Context::Current().isPlaying = true; }
 };
 
 }  // namespace
@@ -58,14 +58,14 @@ TEST_F(NoteTest, TappedNoteStaysThenDespawnsATenthOfASecondLater) {
 
 TEST_F(NoteTest, NoteBelowTheWindowIsMissedOnceOnlyBelowMinusFourAndAHalf) {
   ObjectMove* n = PlaceNote(2, -4.45f);
-  Context::isPlaying = false;  // stands still at -4.45
+  Context::Current().isPlaying = false;  // stands still at -4.45
   Frames(2);
   controller->OnTouchDown(2);
   controller->OnTouchUp(2);
   EXPECT_TRUE(field->calls.empty()) << "-4.45 is outside the tap window and above the miss line";
   EXPECT_TRUE(n->active);
 
-  Context::isPlaying = true;
+  Context::Current().isPlaying = true;
   ASSERT_TRUE(RunUntil([&] { return !n->object().activeSelf(); }, 2));
   EXPECT_LT(n->PositionY(), ObjectMove::kMissY);
   Frames(30);
@@ -151,22 +151,22 @@ TEST_F(NoteTest, TwoFingersOnALaneKeepItHeldWhenOneLifts) {
   controller->OnTouchDown(0);
   controller->OnTouchDown(0);
   controller->OnTouchUp(0);
-  EXPECT_EQ(Context::selectedButton, std::vector<int32_t>{0});
+  EXPECT_EQ(Context::Current().selectedButton, std::vector<int32_t>{0});
   Seconds(0.3);
   EXPECT_TRUE(n->object().activeSelf()) << "the hold goes on under the second finger";
   EXPECT_GE(field->Count("score"), 3);
   controller->OnTouchUp(0);
-  EXPECT_TRUE(Context::selectedButton.empty());
+  EXPECT_TRUE(Context::Current().selectedButton.empty());
   Frames(1);
   EXPECT_FALSE(n->object().activeSelf());
 }
 
 TEST_F(NoteTest, NotesStandStillWhileTheGameIsNotPlaying) {
   ObjectMove* n = PlaceNote(0, 0.0f);
-  Context::isPlaying = false;
+  Context::Current().isPlaying = false;
   Seconds(1);
   EXPECT_FLOAT_EQ(n->PositionY(), 0.0f);
-  Context::isPlaying = true;
+  Context::Current().isPlaying = true;
   Frames(2);
   EXPECT_NEAR(n->PositionY(), -4.0f * 2 * kDt, 1e-4);
 }

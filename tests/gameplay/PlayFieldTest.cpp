@@ -103,25 +103,25 @@ TEST_F(PlayFieldTest, FieldObjectsAreNamedAsTheirFieldsAndWiredToTheController) 
 }
 
 TEST_F(PlayFieldTest, LaneButtonsPressAndReleaseTheirLane) {
-  Context::selectedSong = KEZ_Song(1);
+  Context::Current().selectedSong = KEZ_Song(1);
   EventGlobalManager::Instance()->OnStartPlay.Dispatch();
-  ASSERT_TRUE(RunUntil([] { return Context::isPlaying; }, 5));
+  ASSERT_TRUE(RunUntil([] { return Context::Current().isPlaying; }, 5));
   for (int lane = 0; lane < 4; ++lane) {
     SCOPED_TRACE("lane " + std::to_string(lane));
     auto* button = Find("GameplayController/groupTap/LaneCanvas/OnTouchDown" + std::to_string(lane))
                        ->GetComponent<engine::Button>();
     button->Press(7);
-    EXPECT_EQ(Context::selectedButton, std::vector<int32_t>{lane});
+    EXPECT_EQ(Context::Current().selectedButton, std::vector<int32_t>{lane});
     EXPECT_EQ(controller->lsButton[size_t(lane)]->CurrentName(), "action");
     button->Release(7);
-    EXPECT_TRUE(Context::selectedButton.empty());
+    EXPECT_TRUE(Context::Current().selectedButton.empty());
   }
 }
 
 TEST_F(PlayFieldTest, AutoplayPlaysAWholeShippedChartPerfectlyAndWinsFiveSecondsAfterIt) {
-  Context::modePlay = MODE_PLAY::FREE_PLAY;
-  Context::selectedSong = KEZ_Song(1);
-  Context::selectedDiff = Difficult::HARD;
+  Context::Current().modePlay = MODE_PLAY::FREE_PLAY;
+  Context::Current().selectedSong = KEZ_Song(1);
+  Context::Current().selectedDiff = Difficult::HARD;
   const content::Song& chart = config->GetSong(KEZ_Song(1))->Datas[2].SongData.song;
   const int playerNotes = content::PlayerNoteCount(chart);
   ASSERT_GT(playerNotes, 50);
@@ -130,7 +130,7 @@ TEST_F(PlayFieldTest, AutoplayPlaysAWholeShippedChartPerfectlyAndWinsFiveSeconds
   autoplay->SetEnabled(true);
 
   EventGlobalManager::Instance()->OnStartPlay.Dispatch();
-  ASSERT_TRUE(RunUntil([] { return Context::isPlaying; }, 5));
+  ASSERT_TRUE(RunUntil([] { return Context::Current().isPlaying; }, 5));
   bool shot = false, holdShot = false;
   double overAt = -1;
   const bool won = RunUntil(
@@ -159,7 +159,7 @@ TEST_F(PlayFieldTest, AutoplayPlaysAWholeShippedChartPerfectlyAndWinsFiveSeconds
   EXPECT_EQ(std::count(scores.begin(), scores.end(), ObjectMove::kScoreGood), 0);
   ASSERT_GT(overAt, 0);
   EXPECT_NEAR(field->Last("win")->at - overAt, 5.0, kDt + 1e-6);
-  EXPECT_TRUE(Context::selectedButton.empty()) << "autoplay lets go of every lane";
+  EXPECT_TRUE(Context::Current().selectedButton.empty()) << "autoplay lets go of every lane";
 }
 
 TEST_F(PlayFieldTest, OnlyPlayerNotesShowAnArrowAStreakAndAHoldTail) {

@@ -25,9 +25,9 @@ class PlayScreenTest : public panel_test::PanelTest {
 
   // Opens a fresh game of `song` in `mode` with `maxMove` player notes.
   PlayScreen* Start(int song, MODE_PLAY mode = MODE_PLAY::FREE_PLAY, int32_t maxMove = 10) {
-    Context::modePlay = mode;
-    Context::selectedSong = KEZ_Song(song);
-    Context::selectedWeek = KEZ_Week(1);
+    Context::Current().modePlay = mode;
+    Context::Current().selectedSong = KEZ_Song(song);
+    Context::Current().selectedWeek = KEZ_Week(1);
     screen = PlayScreen::Show(true);
     if (screen) screen->SetMaxMove(maxMove);
     return screen;
@@ -52,7 +52,7 @@ TEST_F(PlayScreenTest, ShowRecordsTheScreenAsThePlayFieldAndSetsUpAFreshGame) {
   EXPECT_FLOAT_EQ(Rating()->transform().position().y, 3.0f);
   EXPECT_TRUE(screen->objProgess->activeSelf());
   EXPECT_FALSE(screen->txtMaxScore->object().activeSelf());
-  EXPECT_TRUE(static_cast<bool>(GameplayHooks::showCountdown)) << "the countdown goes to the countdown popup";
+  EXPECT_TRUE(static_cast<bool>(GameplayHooks::Current().showCountdown)) << "the countdown goes to the countdown popup";
 }
 
 struct ScoreCase {
@@ -167,8 +167,8 @@ TEST_F(PlayScreenTest, TheRatingPictureGoesWithThePlayScreen) {
       {"the win screen", [](PlayScreen& play) { play.OnWin(); }},
       {"the main screen", [](PlayScreen&) { GUIManager::ShowMainScreen(); }},
   };
-  ScreenLinks::showLose = [] { LoseScreen::Show(); };
-  ScreenLinks::showWin = [](int score, float perfect) { WinScreen::Show(score, perfect); };
+  ScreenLinks::Current().showLose = [] { LoseScreen::Show(); };
+  ScreenLinks::Current().showWin = [](int score, float perfect) { WinScreen::Show(score, perfect); };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.to);
     ASSERT_NE(Start(1), nullptr);
@@ -431,7 +431,7 @@ TEST_F(PlayScreenTest, ChangeEnemyFollowsTheSelectedStorySong) {
   ASSERT_NE(Start(1, MODE_PLAY::STORY_MODE), nullptr);
   EXPECT_TRUE(screen->isUseSkeleton);
   ASSERT_NE(screen->currentWeek, nullptr);
-  Context::selectedSong = KEZ_Song(2);
+  Context::Current().selectedSong = KEZ_Song(2);
   screen->ChangeEnemy();
   EXPECT_FALSE(screen->isUseSkeleton);
   EXPECT_TRUE(screen->imgEnemy->object().activeSelf());
@@ -440,9 +440,9 @@ TEST_F(PlayScreenTest, ChangeEnemyFollowsTheSelectedStorySong) {
 
 TEST_F(PlayScreenTest, ThePauseButtonStopsTheGameAndOpensThePauseMenu) {
   ASSERT_NE(Start(1), nullptr);
-  Context::isPlaying = true;
+  Context::Current().isPlaying = true;
   screen->ButtonPause();
-  EXPECT_FALSE(Context::isPlaying);
+  EXPECT_FALSE(Context::Current().isPlaying);
   EXPECT_TRUE(Showing(UI_PANEL::PopupPause));
   EXPECT_FLOAT_EQ(engine::Time::timeScale, 0.0f);
   EXPECT_EQ(Count("ActiveTarget(false)"), 1);

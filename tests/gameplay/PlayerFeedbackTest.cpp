@@ -26,7 +26,7 @@ class FeedbackTest : public GameplayTest {
  protected:
   TimingField* timing = nullptr;
   FeedbackTest() {
-    Context::isPlaying = true;
+    Context::Current().isPlaying = true;
     timing = engine::Object::Create("TimingField")->AddComponent<TimingField>();
   }
 };

@@ -20,23 +20,24 @@ TEST(QuickStart, CommandLineWordsBecomeARequestAndUnknownOnesAreRefusedByName) {
       {"arcade", "hard", false, MODE_PLAY::FREE_PLAY, Difficult::EASY, "'arcade'"},
       {"free", "expert", false, MODE_PLAY::FREE_PLAY, Difficult::EASY, "'expert'"},
   };
+  std::optional<QuickStart::Request> requested;
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.mode) + " " + c.diff);
-    QuickStart::requested.reset();
+    requested.reset();
     std::string error;
-    EXPECT_EQ(QuickStart::Parse(c.mode, 3, 2, c.diff, error), c.ok);
+    EXPECT_EQ(QuickStart::Parse(c.mode, 3, 2, c.diff, requested, error), c.ok);
     if (!c.ok) {
       EXPECT_NE(error.find(c.errorPart), std::string::npos) << error;
-      EXPECT_FALSE(QuickStart::requested.has_value());
+      EXPECT_FALSE(requested.has_value());
       continue;
     }
-    ASSERT_TRUE(QuickStart::requested.has_value());
-    EXPECT_EQ(QuickStart::requested->mode, c.expectMode);
-    EXPECT_EQ(QuickStart::requested->diff, c.expectDiff);
-    EXPECT_EQ(QuickStart::requested->song, 3);
-    EXPECT_EQ(QuickStart::requested->week, 2);
+    ASSERT_TRUE(requested.has_value());
+    EXPECT_EQ(requested->mode, c.expectMode);
+    EXPECT_EQ(requested->diff, c.expectDiff);
+    EXPECT_EQ(requested->song, 3);
+    EXPECT_EQ(requested->week, 2);
   }
   std::string error;
-  EXPECT_TRUE(QuickStart::Parse("", -1, -1, "", error));
-  EXPECT_FALSE(QuickStart::requested.has_value()) << "no mode: the menus";
+  EXPECT_TRUE(QuickStart::Parse("", -1, -1, "", requested, error));
+  EXPECT_FALSE(requested.has_value()) << "no mode: the menus";
 }

@@ -47,7 +47,7 @@ TEST_F(FlowTest, FreePlayWinsFiveSecondsAfterTheChartIsOver) {
   ASSERT_TRUE(RunUntil([&] { return field->Count("win") > 0; }, 10));
   EXPECT_NEAR(engine::Time::time - overAt, GameplayController::kWinDelaySeconds, kDt + 1e-6);
   EXPECT_EQ(field->Count("win"), 1);
-  EXPECT_FALSE(Context::isPlaying);
+  EXPECT_FALSE(Context::Current().isPlaying);
   EXPECT_FALSE(groupTap->activeSelf());
   EXPECT_EQ(LiveNotes(), 0);
   // The two notes fell past unhit meanwhile.
@@ -61,7 +61,7 @@ TEST_F(FlowTest, LeavingWhileTheWinIsPendingOpensNoWin) {
   EndPlay(false);
   Seconds(10);
   EXPECT_EQ(field->Count("win"), 0);
-  EXPECT_FALSE(Context::isPlaying);
+  EXPECT_FALSE(Context::Current().isPlaying);
 }
 
 TEST_F(FlowTest, LeavingDuringTheCountdownStopsIt) {
@@ -69,7 +69,7 @@ TEST_F(FlowTest, LeavingDuringTheCountdownStopsIt) {
   Seconds(1.5);
   EndPlay(false);
   Seconds(5);
-  EXPECT_FALSE(Context::isPlaying);
+  EXPECT_FALSE(Context::Current().isPlaying);
   EXPECT_FALSE(controller->enable);
   EXPECT_FALSE(groupTap->activeSelf());
 }
@@ -77,23 +77,23 @@ TEST_F(FlowTest, LeavingDuringTheCountdownStopsIt) {
 TEST_F(FlowTest, ALossClearsTheFieldAndAContinueResumesTheChartASecondLater) {
   StartAndCountDown();
   ASSERT_TRUE(RunUntil([&] { return LiveNotes() == 1; }, 2));
-  Context::selectedButton = {0, 3};
+  Context::Current().selectedButton = {0, 3};
   EndPlay(true);
   EXPECT_EQ(LiveNotes(), 0);
   EXPECT_TRUE(controller->lsObjectMove.empty());
-  EXPECT_TRUE(Context::selectedButton.empty());
+  EXPECT_TRUE(Context::Current().selectedButton.empty());
   EXPECT_FALSE(groupTap->activeSelf());
-  EXPECT_FALSE(Context::isPlaying);
+  EXPECT_FALSE(Context::Current().isPlaying);
   const int sectionBefore = controller->index;
   const float clockBefore = controller->time;
 
   EventGlobalManager::Instance()->OnContinue.Dispatch();
   EXPECT_TRUE(groupTap->activeSelf()) << "the lanes show at once";
   Seconds(0.9);
-  EXPECT_FALSE(Context::isPlaying);
+  EXPECT_FALSE(Context::Current().isPlaying);
   EXPECT_FLOAT_EQ(controller->time, clockBefore);
   Seconds(0.15);
-  EXPECT_TRUE(Context::isPlaying);
+  EXPECT_TRUE(Context::Current().isPlaying);
   EXPECT_TRUE(controller->enable);
   EXPECT_EQ(controller->index, sectionBefore);
   ASSERT_TRUE(RunUntil([&] { return LiveNotes() == 1; }, 2)) << "the chart goes on with its next note";
@@ -108,18 +108,18 @@ TEST_F(FlowTest, AGameEndedWhileAContinueWaitsStaysEnded) {
   Seconds(0.5);
   EndPlay(false);
   Seconds(2);
-  EXPECT_FALSE(Context::isPlaying);
+  EXPECT_FALSE(Context::Current().isPlaying);
   EXPECT_FALSE(controller->enable);
 }
 
 TEST_F(FlowTest, EndlessRunsTheCatalogueInOrderThenAgainOneDifficultyHigher) {
-  Context::modePlay = MODE_PLAY::ENDLESS_MODE;
-  Context::selectedDiff = Difficult::HARD;
+  Context::Current().modePlay = MODE_PLAY::ENDLESS_MODE;
+  Context::Current().selectedDiff = Difficult::HARD;
   StartPlay();
-  EXPECT_EQ(Context::selectedDiff, Difficult::EASY) << "an endless run starts easy";
+  EXPECT_EQ(Context::Current().selectedDiff, Difficult::EASY) << "an endless run starts easy";
   ASSERT_NE(field->Last("changeEnemyEndless"), nullptr);
   EXPECT_EQ(field->Last("changeEnemyEndless")->value, 0);
-  EXPECT_TRUE(RunUntil([] { return Context::isPlaying; }, 10));
+  EXPECT_TRUE(RunUntil([] { return Context::Current().isPlaying; }, 10));
 
   struct Step {
     int song;
@@ -136,17 +136,17 @@ TEST_F(FlowTest, EndlessRunsTheCatalogueInOrderThenAgainOneDifficultyHigher) {
     ASSERT_TRUE(controller->nextSongPending());
     ASSERT_TRUE(RunUntil([&] { return controller->enable; }, 5));
     EXPECT_EQ(controller->indexSong, step.song);
-    EXPECT_EQ(Context::selectedDiff, step.diff);
+    EXPECT_EQ(Context::Current().selectedDiff, step.diff);
     EXPECT_EQ(controller->songConfig, config->GetSong(KEZ_Song(step.song)));
     EXPECT_EQ(field->Last("changeEnemyEndless")->value, step.song);
-    EXPECT_EQ(Context::selectedSong, KEZ_Song::Tutorial) << "endless mode keeps the selected song at 0";
+    EXPECT_EQ(Context::Current().selectedSong, KEZ_Song::Tutorial) << "endless mode keeps the selected song at 0";
     EXPECT_EQ(controller->index, 0);
   }
   EXPECT_EQ(field->Count("win"), 0);
 }
 
 TEST_F(FlowTest, EndlessNextSongPendingWhenTheGameEndsNeverStarts) {
-  Context::modePlay = MODE_PLAY::ENDLESS_MODE;
+  Context::Current().modePlay = MODE_PLAY::ENDLESS_MODE;
   StartAndCountDown();
   ASSERT_TRUE(RunToChartOver());
   // Without music the wait is over on the next frame; the half-second loading wait follows.
@@ -156,13 +156,13 @@ TEST_F(FlowTest, EndlessNextSongPendingWhenTheGameEndsNeverStarts) {
   EXPECT_FALSE(controller->nextSongPending());
   Seconds(3);
   EXPECT_FALSE(controller->enable);
-  EXPECT_FALSE(Context::isPlaying);
+  EXPECT_FALSE(Context::Current().isPlaying);
   EXPECT_FALSE(groupTap->activeSelf());
   EXPECT_EQ(controller->indexSong, 0) << "a continue chains to the same next song";
 
   EventGlobalManager::Instance()->OnContinue.Dispatch();
   ASSERT_TRUE(RunUntil([&] { return controller->enable && controller->indexSong == 1; }, 5));
-  EXPECT_EQ(Context::selectedDiff, Difficult::EASY);
+  EXPECT_EQ(Context::Current().selectedDiff, Difficult::EASY);
 }
 
 namespace {
@@ -187,9 +187,9 @@ class MusicFlowTest : public FlowTest {
   ~MusicFlowTest() override { engine.RemoveSystem(&device); }
 
   void StartStoryWeek() {
-    Context::modePlay = MODE_PLAY::STORY_MODE;
-    Context::selectedWeek = KEZ_Week(1);
-    Context::selectedSong = KEZ_Song(1);
+    Context::Current().modePlay = MODE_PLAY::STORY_MODE;
+    Context::Current().selectedWeek = KEZ_Week(1);
+    Context::Current().selectedSong = KEZ_Song(1);
     StartAndCountDown();
   }
 };
@@ -198,8 +198,8 @@ class MusicFlowTest : public FlowTest {
 
 TEST_F(MusicFlowTest, AStoryWeekChainsItsSongsWhenTheMusicEndsWithoutCountdown) {
   int countdownSteps = 0;
-  const auto previousHook = GameplayHooks::showCountdown;
-  GameplayHooks::showCountdown = [&](int, float) { ++countdownSteps; };
+  const auto previousHook = GameplayHooks::Current().showCountdown;
+  GameplayHooks::Current().showCountdown = [&](int, float) { ++countdownSteps; };
   StartStoryWeek();
   EXPECT_EQ(countdownSteps, 4);
   for (int next = 2; next <= 3; ++next) {
@@ -211,9 +211,9 @@ TEST_F(MusicFlowTest, AStoryWeekChainsItsSongsWhenTheMusicEndsWithoutCountdown) 
     ASSERT_TRUE(controller->nextSongPending());
     ASSERT_TRUE(RunUntil([&] { return controller->enable; }, 10));
     EXPECT_NEAR(engine::Time::time - overAt, musicLeft, 2 * kDt);
-    EXPECT_EQ(Context::selectedSong, KEZ_Song(next));
+    EXPECT_EQ(Context::Current().selectedSong, KEZ_Song(next));
     EXPECT_EQ(controller->indexSong, next - 1);
-    EXPECT_TRUE(Context::isPlaying);
+    EXPECT_TRUE(Context::Current().isPlaying);
     EXPECT_TRUE(assistant->songPending()) << "the next song's music is on its way";
   }
   EXPECT_EQ(countdownSteps, 4) << "no countdown between the songs of a week";
@@ -224,7 +224,7 @@ TEST_F(MusicFlowTest, AStoryWeekChainsItsSongsWhenTheMusicEndsWithoutCountdown) 
   const double overAt = engine::Time::time;
   ASSERT_TRUE(RunUntil([&] { return field->Count("win") > 0; }, 10));
   EXPECT_NEAR(engine::Time::time - overAt, 5.0, kDt + 1e-6);
-  GameplayHooks::showCountdown = previousHook;
+  GameplayHooks::Current().showCountdown = previousHook;
 }
 
 TEST_F(MusicFlowTest, ANextSongStillWaitingWhenTheGameEndsIsNeverStarted) {
@@ -235,9 +235,9 @@ TEST_F(MusicFlowTest, ANextSongStillWaitingWhenTheGameEndsIsNeverStarted) {
   EndPlay(false);  // left through the pause popup
   EXPECT_FALSE(controller->nextSongPending());
   Seconds(5);
-  EXPECT_EQ(Context::selectedSong, KEZ_Song(1));
+  EXPECT_EQ(Context::Current().selectedSong, KEZ_Song(1));
   EXPECT_FALSE(controller->enable);
-  EXPECT_FALSE(Context::isPlaying);
+  EXPECT_FALSE(Context::Current().isPlaying);
   EXPECT_FALSE(groupTap->activeSelf());
   EXPECT_FALSE(assistant->songPending());
   EXPECT_FALSE(assistant->songMusic->isPlaying());
@@ -252,7 +252,7 @@ TEST_F(MusicFlowTest, ARestartOrAReplayCarriesTheWeekOnFromTheSongReplayed) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.replay ? "replay" : "restart") + " of song " + std::to_string(c.at));
     StartStoryWeek();
-    while (Context::selectedSong != KEZ_Song(c.at)) {
+    while (Context::Current().selectedSong != KEZ_Song(c.at)) {
       ASSERT_TRUE(RunToChartOver());
       ASSERT_TRUE(RunUntil([&] { return controller->enable; }, 10));
     }
@@ -260,16 +260,16 @@ TEST_F(MusicFlowTest, ARestartOrAReplayCarriesTheWeekOnFromTheSongReplayed) {
     EndPlay(c.replay);
     if (c.replay) assistant->StopGame();
     StartAndCountDown();
-    EXPECT_EQ(Context::selectedSong, KEZ_Song(c.at));
+    EXPECT_EQ(Context::Current().selectedSong, KEZ_Song(c.at));
     EXPECT_EQ(field->maxMove, 2 * (4 - c.at)) << "the perfect share counts the notes of the songs left to play";
 
-    std::vector<int> played{int(Context::selectedSong)};
+    std::vector<int> played{int(Context::Current().selectedSong)};
     const int winsBefore = field->Count("win");
     for (;;) {
       ASSERT_TRUE(RunToChartOver());
       if (!controller->nextSongPending()) break;
       ASSERT_TRUE(RunUntil([&] { return controller->enable; }, 10));
-      played.push_back(int(Context::selectedSong));
+      played.push_back(int(Context::Current().selectedSong));
     }
     std::vector<int> rest;
     for (int s = c.at; s <= 3; ++s) rest.push_back(s);

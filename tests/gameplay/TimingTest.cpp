@@ -95,7 +95,7 @@ class TimedGame : public GameplayTest {
   }
   void StartAt(float dt) {
     StartPlay();
-    ASSERT_TRUE(RunUntilAt(dt, [] { return Context::isPlaying; }, 10));
+    ASSERT_TRUE(RunUntilAt(dt, [] { return Context::Current().isPlaying; }, 10));
   }
   // The first live player note of `lane`.
   ObjectMove* FirstOf(int lane) const {

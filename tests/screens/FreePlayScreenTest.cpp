@@ -46,7 +46,7 @@ TEST_F(FreePlayScreenTest, FirstVisitShowsTheFreeSongAtEasyAndPricesByTheGold) {
   Data().Gold = 600;
   Open();
   EXPECT_EQ(screen->txtGold->text, "600");
-  EXPECT_FALSE(Context::FistTimeInFree);
+  EXPECT_FALSE(Context::Current().FistTimeInFree);
   ASSERT_EQ(screen->itemScrollView->rowCount(), 6);
 
   FreePlayItem* first = Row(0);
@@ -85,7 +85,7 @@ TEST_F(FreePlayScreenTest, HotOrderSortsByHotIndexKeepingCatalogueOrderForTies) 
   // A row's buttons act on the song it shows: row 0 is song 3.
   ClearSounds();
   ASSERT_TRUE(Tap(Row(0)->object(), "imgCard/groupLock/btnTry"));
-  EXPECT_EQ(Context::selectedSong, KEZ_Song(3));
+  EXPECT_EQ(Context::Current().selectedSong, KEZ_Song(3));
 }
 
 TEST_F(FreePlayScreenTest, SwitchingOrderRebuildsFromTheTopTheSameOrderKeepsTheRowsAndPosition) {
@@ -117,7 +117,7 @@ TEST_F(FreePlayScreenTest, UnlockingTakesThePriceSavesAtOnceAndTurnsTheRow) {
     SizeRecord(6);
     Data().ListUnlockSong[0] = true;
     Data().Gold = c.gold;
-    Context::FistTimeInFree = true;
+    Context::Current().FistTimeInFree = true;
     Open();
     FreePlayItem* row = Row(1);
     ClearSounds();
@@ -186,9 +186,9 @@ TEST_F(FreePlayScreenTest, ATrialPlaysTheLockedSongAtNormalAndLeavesItLocked) {
   Open();
   ClearSounds();
   ASSERT_TRUE(Tap(Row(2)->object(), "imgCard/groupLock/btnTry"));
-  EXPECT_EQ(Context::modePlay, MODE_PLAY::FREE_PLAY);
-  EXPECT_EQ(Context::selectedSong, KEZ_Song(2));
-  EXPECT_EQ(Context::selectedDiff, Difficult::NORMAL);
+  EXPECT_EQ(Context::Current().modePlay, MODE_PLAY::FREE_PLAY);
+  EXPECT_EQ(Context::Current().selectedSong, KEZ_Song(2));
+  EXPECT_EQ(Context::Current().selectedDiff, Difficult::NORMAL);
   EXPECT_EQ(soundsAtStart, (std::vector<TYPE_SOUND>{TYPE_SOUND::TOUCH, TYPE_SOUND::CONFIRM}));
   EXPECT_EQ(CurrentScreen(), UI_PANEL::PlayScreen);
   EXPECT_EQ(startPlays, 1);
@@ -216,8 +216,8 @@ TEST_F(FreePlayScreenTest, DifficultyStepsShowTheirScoresAndARefilledRowStartsAt
 
   ClearSounds();
   ASSERT_TRUE(Tap(row->object(), "imgCard/groupUnlock/btnPlay"));
-  EXPECT_EQ(Context::selectedSong, KEZ_Song(0));
-  EXPECT_EQ(Context::selectedDiff, Difficult::NORMAL);
+  EXPECT_EQ(Context::Current().selectedSong, KEZ_Song(0));
+  EXPECT_EQ(Context::Current().selectedDiff, Difficult::NORMAL);
   EXPECT_EQ(soundsAtStart, std::vector<TYPE_SOUND>{TYPE_SOUND::CONFIRM});
 
   // Scrolled out of view and back: the row is filled again, at EASY.

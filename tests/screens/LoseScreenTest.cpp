@@ -8,10 +8,10 @@ namespace {
 class LoseScreenTest : public RewardsTest {
  protected:
   LoseScreen* Lose(MODE_PLAY mode) {
-    Context::modePlay = mode;
-    Context::selectedSong = KEZ_Song(mode == MODE_PLAY::ENDLESS_MODE ? 0 : 5);
-    Context::selectedWeek = KEZ_Week(2);
-    Context::selectedDiff = Difficult::HARD;
+    Context::Current().modePlay = mode;
+    Context::Current().selectedSong = KEZ_Song(mode == MODE_PLAY::ENDLESS_MODE ? 0 : 5);
+    Context::Current().selectedWeek = KEZ_Week(2);
+    Context::Current().selectedDiff = Difficult::HARD;
     LoseScreen* lose = LoseScreen::Show();
     EXPECT_NE(lose, nullptr);
     return lose;
@@ -71,8 +71,8 @@ TEST_F(LoseScreenTest, ReplayStartsTheSameSelectionAgain) {
   EXPECT_EQ(startPlays, 1);
   EXPECT_EQ(continues, 0);
   EXPECT_EQ(CurrentScreen()->GetID(), UI_PANEL::PlayScreen);
-  EXPECT_EQ(Context::selectedWeek, KEZ_Week(2));
-  EXPECT_EQ(Context::selectedSong, KEZ_Song(5));
+  EXPECT_EQ(Context::Current().selectedWeek, KEZ_Week(2));
+  EXPECT_EQ(Context::Current().selectedSong, KEZ_Song(5));
 }
 
 TEST(LoseScreenProgress, SaysHowFarThroughTheSongOrWeekTheGameGot) {

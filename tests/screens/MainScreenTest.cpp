@@ -121,18 +121,18 @@ TEST_F(MainScreenTest, ChangesWhileAnotherScreenIsShownWaitForTheNextShow) {
 }
 
 TEST_F(MainScreenTest, EndlessStartsTheFirstSongAtEasyAfterItsSoundAndStopsTheMenuMusic) {
-  Context::modePlay = MODE_PLAY::STORY_MODE;
-  Context::selectedSong = KEZ_Song(3);
-  Context::selectedDiff = Difficult::HARD;
+  Context::Current().modePlay = MODE_PLAY::STORY_MODE;
+  Context::Current().selectedSong = KEZ_Song(3);
+  Context::Current().selectedDiff = Difficult::HARD;
   MainScreen* screen = Open();
   Frames(2);
   ASSERT_TRUE(audio->bgMusic->isPlaying());
   ClearSounds();
 
   ASSERT_TRUE(Tap(screen->object(), "Root/btnEndless"));
-  EXPECT_EQ(Context::modePlay, MODE_PLAY::ENDLESS_MODE);
-  EXPECT_EQ(Context::selectedSong, KEZ_Song::Tutorial);
-  EXPECT_EQ(Context::selectedDiff, Difficult::EASY);
+  EXPECT_EQ(Context::Current().modePlay, MODE_PLAY::ENDLESS_MODE);
+  EXPECT_EQ(Context::Current().selectedSong, KEZ_Song::Tutorial);
+  EXPECT_EQ(Context::Current().selectedDiff, Difficult::EASY);
   EXPECT_EQ(CurrentScreen(), UI_PANEL::PlayScreen);
   EXPECT_EQ(startPlays, 1);
   EXPECT_EQ(soundsAtStart, std::vector<TYPE_SOUND>{TYPE_SOUND::CONFIRM});
@@ -184,7 +184,7 @@ TEST_F(MainScreenTest, EachButtonOpensItsScreenOrPopup) {
       {"Root/OnClickSetting", UI_PANEL::MainScreen, UI_PANEL::PopupSetting, TYPE_SOUND::TOUCH, false},
   };
   for (const Case& c : cases) {
-    Context::IsHot = !c.hot;
+    Context::Current().IsHot = !c.hot;
     MainScreen* screen = Open();
     ClearSounds();
     ASSERT_TRUE(Tap(screen->object(), c.button)) << c.button;
@@ -192,7 +192,7 @@ TEST_F(MainScreenTest, EachButtonOpensItsScreenOrPopup) {
     EXPECT_EQ(TopPopup(), c.popup) << c.button;
     EXPECT_EQ(Sounds(), std::vector<TYPE_SOUND>{c.sound}) << c.button;
     if (c.screen == UI_PANEL::FreePlayScreen) {
-      EXPECT_EQ(Context::IsHot, c.hot) << c.button;
+      EXPECT_EQ(Context::Current().IsHot, c.hot) << c.button;
       EXPECT_EQ(dynamic_cast<FreePlayScreen*>(gui->GetCurrentScreen())->isHot, c.hot);
     }
     gui->DismissTopPopup();

@@ -176,7 +176,7 @@ class MenuTest : public AudioTest {
 
   ~MenuTest() override {
     if (events) events->OnStartPlay.RemoveListener(this);
-    StartupPanels::showMainScreen = nullptr;
+    StartupPanels::Current().showMainScreen = nullptr;
     engine::log::SetSink(previousSink);
     engine::log::SetEcho(true);
   }

@@ -107,14 +107,14 @@ class PanelTest : public EngineTest {
     engine::platform::SetHaptics(&haptics);
     StorePage::SetOpener(&opener);
     Opened() = {};
-    ScreenLinks::showWin = [](int score, float perfect) {
+    ScreenLinks::Current().showWin = [](int score, float perfect) {
       Opened().calls.push_back("WinScreen");
       Opened().lastScore = score;
       Opened().lastPerfect = perfect;
     };
-    ScreenLinks::showLose = [] { Opened().calls.push_back("LoseScreen"); };
-    ScreenLinks::showStoryMode = [] { Opened().calls.push_back("StoryModeScreen"); };
-    ScreenLinks::showFreePlay = [](bool isHot) {
+    ScreenLinks::Current().showLose = [] { Opened().calls.push_back("LoseScreen"); };
+    ScreenLinks::Current().showStoryMode = [] { Opened().calls.push_back("StoryModeScreen"); };
+    ScreenLinks::Current().showFreePlay = [](bool isHot) {
       Opened().calls.push_back("FreePlayScreen");
       Opened().lastHot = isHot;
     };
@@ -151,11 +151,11 @@ class PanelTest : public EngineTest {
   ~PanelTest() override {
     engine::platform::SetHaptics(nullptr);
     StorePage::SetOpener(nullptr);
-    ScreenLinks::showWin = nullptr;
-    ScreenLinks::showLose = nullptr;
-    ScreenLinks::showStoryMode = nullptr;
-    ScreenLinks::showFreePlay = nullptr;
-    GameplayHooks::showCountdown = nullptr;
+    ScreenLinks::Current().showWin = nullptr;
+    ScreenLinks::Current().showLose = nullptr;
+    ScreenLinks::Current().showStoryMode = nullptr;
+    ScreenLinks::Current().showFreePlay = nullptr;
+    GameplayHooks::Current().showCountdown = nullptr;
     engine::Time::timeScale = 1;
     engine::tween::SetDefaultTimeMode(engine::tween::TimeMode::Game);
     engine::log::SetEcho(true);

@@ -64,7 +64,7 @@ TEST_F(BuyLifeTest, BuyingInARowChargesTheRisingPrice) {
 TEST_F(BuyLifeTest, TheMainScreenShowsTheNewLifeCount) {
   data->Gold = 70000;
   GUIManager::ShowMainScreen();
-  auto* main = MainScreen::Instance.get();
+  auto* main = MainScreen::Instance().get();
   ASSERT_NE(main, nullptr);
   EXPECT_EQ(TextOf(main->txtLife), "6");
   Open()->ButtonBuy();

@@ -17,7 +17,7 @@ class LuckyWheelTest : public RewardsTest {
   std::vector<std::pair<int, int>> asked;
 
   LuckyWheelTest() {
-    PopupLuckyWheel::randomRange = [this](int min, int max) {
+    PopupLuckyWheel::randomRange() = [this](int min, int max) {
       asked.emplace_back(min, max);
       EXPECT_FALSE(draws.empty()) << "the wheel drew more than the test scripted";
       if (draws.empty()) return min;
@@ -26,7 +26,7 @@ class LuckyWheelTest : public RewardsTest {
       return v;
     };
   }
-  ~LuckyWheelTest() override { PopupLuckyWheel::randomRange = nullptr; }
+  ~LuckyWheelTest() override { PopupLuckyWheel::randomRange() = nullptr; }
 
   PopupLuckyWheel* Open(bool fromBuyLife = false) {
     PopupLuckyWheel* wheel = PopupLuckyWheel::Show(fromBuyLife);

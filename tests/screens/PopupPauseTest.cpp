@@ -24,11 +24,11 @@ class PauseTest : public panel_test::PanelTest {
 
   // A game in progress, then the pause button.
   void PauseAGame(MODE_PLAY mode = MODE_PLAY::FREE_PLAY) {
-    Context::modePlay = mode;
-    Context::selectedSong = KEZ_Song(mode == MODE_PLAY::ENDLESS_MODE ? 0 : 1);
+    Context::Current().modePlay = mode;
+    Context::Current().selectedSong = KEZ_Song(mode == MODE_PLAY::ENDLESS_MODE ? 0 : 1);
     screen = PlayScreen::Show(true);
     ASSERT_NE(screen, nullptr);
-    Context::isPlaying = true;
+    Context::Current().isPlaying = true;
     screen->ButtonPause();
     relays.clear();
     Seconds(0.5);  // the menu's own transition runs on real time
@@ -63,7 +63,7 @@ TEST_F(PauseTest, ResumeCountsInWithTheCountdownPicturesThenGoesBackToTheGame) {
   for (const char* picture : pictures) {
     SCOPED_TRACE(picture);
     EXPECT_FLOAT_EQ(engine::Time::timeScale, 0.0f) << "the game stays stopped while counting in";
-    EXPECT_FALSE(Context::isPlaying);
+    EXPECT_FALSE(Context::Current().isPlaying);
     EXPECT_TRUE(relays.empty());
     EXPECT_TRUE(Pause()->countingIn());
     EXPECT_FALSE(Pause()->Root->object().activeSelf()) << "the menu steps aside";
@@ -73,7 +73,7 @@ TEST_F(PauseTest, ResumeCountsInWithTheCountdownPicturesThenGoesBackToTheGame) {
     Seconds(1);
   }
   EXPECT_FLOAT_EQ(engine::Time::timeScale, 1.0f);
-  EXPECT_TRUE(Context::isPlaying);
+  EXPECT_TRUE(Context::Current().isPlaying);
   EXPECT_EQ(relays, std::vector<std::string>{"ActiveTarget(true)"});
   EXPECT_EQ(Panel<PopupStart>(UI_PANEL::PopupStart)->img->spriteName(), "count_go");
   Seconds(1);
@@ -86,10 +86,10 @@ TEST_F(PauseTest, BackRightAfterTheCountInPausesWhileTheMenuIsStillFadingOut) {
   PauseAGame();
   Pause()->ButtonResume();
   Seconds(3.05);
-  ASSERT_TRUE(Context::isPlaying);
+  ASSERT_TRUE(Context::Current().isPlaying);
   ASSERT_TRUE(Showing(UI_PANEL::PopupPause)) << "the menu's fade-out is still running";
   EXPECT_TRUE(gui->OnBackKey());
-  EXPECT_FALSE(Context::isPlaying);
+  EXPECT_FALSE(Context::Current().isPlaying);
   EXPECT_FLOAT_EQ(engine::Time::timeScale, 0.0f);
   Seconds(1);
   EXPECT_TRUE(Showing(UI_PANEL::PopupPause));
@@ -117,12 +117,12 @@ TEST_F(PauseTest, BackOrFocusLossDuringTheCountInPausesAgain) {
     EXPECT_FALSE(Showing(UI_PANEL::PopupStart));
     Seconds(5);
     EXPECT_FLOAT_EQ(engine::Time::timeScale, 0.0f);
-    EXPECT_FALSE(Context::isPlaying) << "nothing carries on by itself";
+    EXPECT_FALSE(Context::Current().isPlaying) << "nothing carries on by itself";
     EXPECT_TRUE(Showing(UI_PANEL::PopupPause));
     // Resuming again counts in from the start.
     Pause()->ButtonResume();
     Seconds(3.1);
-    EXPECT_TRUE(Context::isPlaying);
+    EXPECT_TRUE(Context::Current().isPlaying);
     EXPECT_FLOAT_EQ(engine::Time::timeScale, 1.0f);
     Seconds(1);
   }
@@ -130,7 +130,7 @@ TEST_F(PauseTest, BackOrFocusLossDuringTheCountInPausesAgain) {
 
 TEST_F(PauseTest, BackDuringTheCountdownPausesItAndResumeLetsTheCountdownGoOn) {
   auto* controller = engine::Object::Create("GameplayController")->AddComponent<GameplayController>();
-  Context::selectedSong = KEZ_Song(1);  // 120 bpm: countdown steps of 0.83 s
+  Context::Current().selectedSong = KEZ_Song(1);  // 120 bpm: countdown steps of 0.83 s
   screen = PlayScreen::Show(true);
   ASSERT_NE(screen, nullptr);
   EventGlobalManager::Instance()->OnStartPlay.Dispatch();
@@ -142,14 +142,14 @@ TEST_F(PauseTest, BackDuringTheCountdownPausesItAndResumeLetsTheCountdownGoOn) {
   EXPECT_FLOAT_EQ(engine::Time::timeScale, 0.0f);
   Seconds(5);
   EXPECT_TRUE(controller->countdownRunning()) << "the countdown waits under the menu";
-  EXPECT_FALSE(Context::isPlaying);
+  EXPECT_FALSE(Context::Current().isPlaying);
   Pause()->ButtonResume();
   EXPECT_FALSE(Pause()->countingIn()) << "the countdown itself leads back in";
   EXPECT_FLOAT_EQ(engine::Time::timeScale, 1.0f);
-  EXPECT_FALSE(Context::isPlaying) << "the song starts at the countdown's go, not at the resume";
+  EXPECT_FALSE(Context::Current().isPlaying) << "the song starts at the countdown's go, not at the resume";
   Seconds(3);
   EXPECT_FALSE(controller->countdownRunning());
-  EXPECT_TRUE(Context::isPlaying);
+  EXPECT_TRUE(Context::Current().isPlaying);
   // Before the first picture (no popup up yet) the play screen itself takes Back.
   EventGlobalManager::Instance()->OnStartPlay.Dispatch();
   Seconds(0.2);
@@ -161,21 +161,21 @@ TEST_F(PauseTest, BackDuringTheCountdownPausesItAndResumeLetsTheCountdownGoOn) {
 }
 
 TEST_F(PauseTest, LosingFocusMidSongOpensThePauseMenuAndItStaysOnReturn) {
-  Context::selectedSong = KEZ_Song(1);
+  Context::Current().selectedSong = KEZ_Song(1);
   screen = PlayScreen::Show(true);
   ASSERT_NE(screen, nullptr);
-  Context::isPlaying = true;
+  Context::Current().isPlaying = true;
   relays.clear();
   engine.SendApplicationPause(true);
   EXPECT_TRUE(Showing(UI_PANEL::PopupPause));
-  EXPECT_FALSE(Context::isPlaying);
+  EXPECT_FALSE(Context::Current().isPlaying);
   EXPECT_FLOAT_EQ(engine::Time::timeScale, 0.0f);
   EXPECT_EQ(relays, std::vector<std::string>{"ActiveTarget(false)"});
   engine.SendApplicationPause(true);  // told twice (about to go, gone): one menu
   engine.SendApplicationPause(false);
   Seconds(3);
   EXPECT_TRUE(Showing(UI_PANEL::PopupPause)) << "the game waits for the player";
-  EXPECT_FALSE(Context::isPlaying);
+  EXPECT_FALSE(Context::Current().isPlaying);
   // Not mid-song (a lost game, the menus): focus changes open nothing.
   Pause()->ButtonMainMenu();
   Seconds(1);
@@ -223,7 +223,7 @@ TEST_F(PauseTest, MenuLeavesTheGameForTheModesScreen) {
   for (const MenuCase& c : cases) {
     SCOPED_TRACE(c.name);
     PauseAGame(c.mode);
-    Context::IsHot = c.isHot;
+    Context::Current().IsHot = c.isHot;
     Opened() = {};
     Pause()->ButtonMainMenu();
     EXPECT_FLOAT_EQ(engine::Time::timeScale, 1.0f);
@@ -238,7 +238,7 @@ TEST_F(PauseTest, MenuLeavesTheGameForTheModesScreen) {
 }
 
 TEST_F(PauseTest, ThePauseKeyPausesOnlyARunningGame) {
-  Context::selectedSong = KEZ_Song(1);
+  Context::Current().selectedSong = KEZ_Song(1);
   screen = PlayScreen::Show(true);
   ASSERT_NE(screen, nullptr);
   engine::Input input(false);
@@ -247,13 +247,13 @@ TEST_F(PauseTest, ThePauseKeyPausesOnlyARunningGame) {
   Seconds(0.5);
   screen = PlayScreen::Show(true);
 
-  Context::isPlaying = false;  // no song and no countdown running (no controller here)
+  Context::Current().isPlaying = false;  // no song and no countdown running (no controller here)
   input.onPause.Dispatch();
   EXPECT_FALSE(Showing(UI_PANEL::PopupPause));
-  Context::isPlaying = true;
+  Context::Current().isPlaying = true;
   input.onPause.Dispatch();
   EXPECT_TRUE(Showing(UI_PANEL::PopupPause));
-  EXPECT_FALSE(Context::isPlaying);
+  EXPECT_FALSE(Context::Current().isPlaying);
   Pause()->ButtonResume();
   engine.RemoveSystem(&input);
 }

@@ -20,9 +20,9 @@ class RewardSumsTest : public RewardsTest {
   // The cases' payments reach the record through these.
   using RewardsTest::data;
   void WinFreePlay() {
-    Context::modePlay = MODE_PLAY::FREE_PLAY;
-    Context::selectedSong = KEZ_Song(1);
-    Context::selectedDiff = Difficult::EASY;
+    Context::Current().modePlay = MODE_PLAY::FREE_PLAY;
+    Context::Current().selectedSong = KEZ_Song(1);
+    Context::Current().selectedDiff = Difficult::EASY;
     ASSERT_NE(WinScreen::Show(6860, 1.0f), nullptr);
   }
   WinScreen* Win() { return dynamic_cast<WinScreen*>(gui->GetPanel(UI_PANEL::WinScreen)); }

@@ -12,15 +12,15 @@ namespace {
 class WinScreenTest : public RewardsTest {
  protected:
   WinScreen* Win(MODE_PLAY mode, int songOrWeek, Difficult diff, int score, float perfect) {
-    Context::modePlay = mode;
-    Context::selectedDiff = diff;
+    Context::Current().modePlay = mode;
+    Context::Current().selectedDiff = diff;
     if (mode == MODE_PLAY::FREE_PLAY) {
-      Context::selectedSong = KEZ_Song(songOrWeek);
+      Context::Current().selectedSong = KEZ_Song(songOrWeek);
     } else {
-      Context::selectedWeek = KEZ_Week(songOrWeek);
+      Context::Current().selectedWeek = KEZ_Week(songOrWeek);
       // The song flow leaves the week's last song selected.
       const int last = songOrWeek == 0 ? 0 : 3 * songOrWeek;
-      Context::selectedSong = KEZ_Song(last);
+      Context::Current().selectedSong = KEZ_Song(last);
     }
     WinScreen* win = WinScreen::Show(score, perfect);
     EXPECT_NE(win, nullptr);
@@ -257,9 +257,9 @@ TEST_F(WinScreenTest, NextStartsTheFollowingWeekAndShowsItsLock) {
   EXPECT_EQ(startPlays, 0);
   Seconds(2.1);
   EXPECT_EQ(startPlays, 1);
-  EXPECT_EQ(Context::selectedWeek, KEZ_Week(2));
-  EXPECT_EQ(Context::selectedSong, KEZ_Song(4));
-  EXPECT_EQ(Context::selectedDiff, Difficult::NORMAL);
+  EXPECT_EQ(Context::Current().selectedWeek, KEZ_Week(2));
+  EXPECT_EQ(Context::Current().selectedSong, KEZ_Song(4));
+  EXPECT_EQ(Context::Current().selectedDiff, Difficult::NORMAL);
   EXPECT_EQ(data->Gold, RewardOf(1, 1) + RewardOf(2, 1) + RewardOf(3, 1));
   auto plays = Events("PlaySong");
   ASSERT_EQ(plays.size(), 1u);
@@ -285,8 +285,8 @@ TEST_F(WinScreenTest, NextAfterTheLastWeekIsWeekZeroAndOpen) {
   win->ButtonBonus();
   win->ButtonNext();  // after the bonus Next starts at once
   EXPECT_EQ(startPlays, 1);
-  EXPECT_EQ(Context::selectedWeek, KEZ_Week(0));
-  EXPECT_EQ(Context::selectedSong, KEZ_Song(0));
+  EXPECT_EQ(Context::Current().selectedWeek, KEZ_Week(0));
+  EXPECT_EQ(Context::Current().selectedSong, KEZ_Song(0));
 }
 
 TEST_F(WinScreenTest, NextIsNotOfferedInFreePlay) {
@@ -341,17 +341,17 @@ TEST_F(WinScreenTest, BestComboAndAccuracyAreKeptByModeDifficultyAndEntryEvenInA
   PlayStats good, better;
   for (int i = 0; i < 5; ++i) good.Add(PlayStats::Rating::Good);
   for (int i = 0; i < 3; ++i) better.Add(PlayStats::Rating::Perfect);
-  Context::modePlay = MODE_PLAY::FREE_PLAY;
-  Context::selectedSong = KEZ_Song(3);
-  Context::selectedDiff = Difficult::HARD;
+  Context::Current().modePlay = MODE_PLAY::FREE_PLAY;
+  Context::Current().selectedSong = KEZ_Song(3);
+  Context::Current().selectedDiff = Difficult::HARD;
   WinScreen::StoreBestResults(*data, good);
   WinScreen::StoreBestResults(*data, better);
   ASSERT_EQ(data->ListComboFreeHard.size(), 4u);
   EXPECT_EQ(data->ListComboFreeHard[3], 5) << "the longer combo stays";
   EXPECT_EQ(data->ListAccuracyFreeHard[3], 10000) << "the better accuracy replaces the worse";
   EXPECT_TRUE(data->ListComboFreeEasy.empty());
-  Context::modePlay = MODE_PLAY::STORY_MODE;
-  Context::selectedWeek = KEZ_Week(2);
+  Context::Current().modePlay = MODE_PLAY::STORY_MODE;
+  Context::Current().selectedWeek = KEZ_Week(2);
   WinScreen::StoreBestResults(*data, good);
   EXPECT_EQ(data->ListAccuracyStoryHard[2], 5000) << "story results at the week's entry";
 }
@@ -364,9 +364,9 @@ TEST_F(WinScreenTest, RetryPaysTheWinOnceAndStartsTheSameSongModeAndDifficultyAg
   win->ButtonRetry();
   EXPECT_EQ(startPlays, 1);
   EXPECT_EQ(CurrentScreen()->GetID(), UI_PANEL::PlayScreen);
-  EXPECT_EQ(Context::modePlay, MODE_PLAY::FREE_PLAY);
-  EXPECT_EQ(Context::selectedSong, KEZ_Song(4));
-  EXPECT_EQ(Context::selectedDiff, Difficult::NORMAL);
+  EXPECT_EQ(Context::Current().modePlay, MODE_PLAY::FREE_PLAY);
+  EXPECT_EQ(Context::Current().selectedSong, KEZ_Song(4));
+  EXPECT_EQ(Context::Current().selectedDiff, Difficult::NORMAL);
   EXPECT_EQ(Stored().Gold, before + won);
   Seconds(3);
   EXPECT_EQ(CurrentScreen()->GetID(), UI_PANEL::PlayScreen) << "no way out is still pending";

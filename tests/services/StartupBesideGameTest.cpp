@@ -29,23 +29,18 @@ class StartupBesideGame : public ::testing::Test {
   engine::platform::ScopedAnalyticsServices analyticsServices{&analytics, &social, &attribution};
   int previousFrameRate = engine::Application::targetFrameRate;
 
-  StartupBesideGame() {
-    GameManager::songCountSource = [] { return kSongCount; };
-    StartupPanels::guiInit = [] {};
-    StartupPanels::loadingUI = [] {
+  // What the run is given once its engine exists.
+  void GiveRun() {
+    GameManager::songCountSource() = [] { return kSongCount; };
+    StartupPanels::Current().guiInit = [] {};
+    StartupPanels::Current().loadingUI = [] {
       engine::Object* overlay = engine::Object::Create("LoadingUI");
       engine::DontDestroyOnLoad(overlay);
       return overlay;
     };
-    StartupPanels::showMainScreen = [] {};
+    StartupPanels::Current().showMainScreen = [] {};
   }
-  ~StartupBesideGame() override {
-    GameManager::songCountSource = nullptr;
-    StartupPanels::guiInit = nullptr;
-    StartupPanels::loadingUI = nullptr;
-    StartupPanels::showMainScreen = nullptr;
-    engine::Application::targetFrameRate = previousFrameRate;
-  }
+  ~StartupBesideGame() override { engine::Application::targetFrameRate = previousFrameRate; }
 };
 
 }  // namespace
@@ -53,6 +48,7 @@ class StartupBesideGame : public ::testing::Test {
 TEST_F(StartupBesideGame, GameReachesTheMenusWhileTheCheckRunsAndTheGateOpensAfter) {
   analytics.holdCheck = true;
   engine::Engine engine;
+  GiveRun();
   engine::SceneManager sceneManager(engine);
   scenes::RegisterBuildList(sceneManager);
   sceneManager.LoadScene(int(SCENE_INDEX::Splash));

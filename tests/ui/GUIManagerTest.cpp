@@ -122,7 +122,7 @@ TEST_F(GUIManagerTest, GoingBackToAnyOtherScreenShowsItAsItWasLeft) {
 }
 
 TEST_F(GUIManagerTest, GoingBackWithoutARegisteredMainScreenSaysSo) {
-  StartupPanels::showMainScreen = nullptr;
+  StartupPanels::Current().showMainScreen = nullptr;
   TestPanel* win = TestPanel::Show(*gui, UI_PANEL::WinScreen);
   win->GoBack();
   ASSERT_FALSE(errors.empty());
@@ -268,7 +268,7 @@ TEST_F(GUIManagerTest, InitFollowsSceneLoads) {
   overlay->SetActive(false);
   gui->LoadingUI = overlay->AddComponent<UILoading>();
   engine::Handle<Object> stray(gui->LayerPopup->object().AddChild("LeftInTheScene"));
-  StartupPanels::Call(StartupPanels::guiInit, "GUIManager.Init()");
+  StartupPanels::Call(StartupPanels::Current().guiInit, "GUIManager.Init()");
   Frames(1);
   EXPECT_FALSE(stray);
   EventGlobalManager::Instance()->OnStartLoadScene.Dispatch();

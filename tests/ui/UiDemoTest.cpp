@@ -66,8 +66,8 @@ TEST(UiDemo, TheScriptedSceneShowsEveryTransitionMoment) {
     EXPECT_NE(dynamic_cast<EventGlobalManager*>(c), nullptr) << c->object().name;
   }
   EXPECT_EQ(EventGlobalManager::Instance()->OnStartLoadScene.listenerCount(), 0u);
-  EXPECT_FALSE(StartupPanels::guiInit);
-  EXPECT_FALSE(StartupPanels::loadingUI);
+  EXPECT_FALSE(StartupPanels::Current().guiInit);
+  EXPECT_FALSE(StartupPanels::Current().loadingUI);
 }
 
 }  // namespace

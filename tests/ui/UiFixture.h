@@ -82,7 +82,7 @@ class UiTest : public EngineTest {
   ~UiTest() override {
     engine::log::SetSink(previousSink);
     engine::log::SetEcho(true);
-    StartupPanels::showMainScreen = nullptr;
+    StartupPanels::Current().showMainScreen = nullptr;
     engine::tween::SetDefaultTimeMode(engine::tween::TimeMode::Game);
   }
 
@@ -103,7 +103,7 @@ class UiTest : public EngineTest {
 
   // The main screen registers its Show with start-up, as the real one does.
   void RegisterMainScreen() {
-    StartupPanels::showMainScreen = [this] { TestPanel::Show(*gui, UI_PANEL::MainScreen); };
+    StartupPanels::Current().showMainScreen = [this] { TestPanel::Show(*gui, UI_PANEL::MainScreen); };
   }
 
   TestPanel* Panel(UI_PANEL id) { return dynamic_cast<TestPanel*>(gui->GetPanel(id)); }

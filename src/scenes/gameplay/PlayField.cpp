@@ -226,7 +226,7 @@ void Build(engine::Scene&) {
   root->AddComponent<QuickStart>();
   auto* autoplay = root->AddComponent<Autoplay>();
   autoplay->controller = owner;
-  autoplay->SetEnabled(Autoplay::requested);
+  autoplay->SetEnabled(Autoplay::requested());
   for (int lane = 0; lane < 4; ++lane) {
     Object* area = canvasObject->AddChild("OnTouchDown" + std::to_string(lane));
     area->AddComponent<engine::RectTransform>();

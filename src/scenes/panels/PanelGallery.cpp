@@ -57,10 +57,10 @@ bool Render(engine::Renderer& renderer, const std::filesystem::path& dir) {
     ok = false;
   };
 
-  Context::modePlay = MODE_PLAY::STORY_MODE;
-  Context::selectedWeek = KEZ_Week(1);
-  Context::selectedSong = KEZ_Song(1);
-  Context::selectedDiff = Difficult::NORMAL;
+  Context::Current().modePlay = MODE_PLAY::STORY_MODE;
+  Context::Current().selectedWeek = KEZ_Week(1);
+  Context::Current().selectedSong = KEZ_Song(1);
+  Context::Current().selectedDiff = Difficult::NORMAL;
   PlayScreen* screen = PlayScreen::Show(true);
   if (!screen) {
     engine::log::Error("play panels: no play screen template");
@@ -112,8 +112,8 @@ bool Render(engine::Renderer& renderer, const std::filesystem::path& dir) {
     Run(engine, 3);
 
     // An endless run against a picture opponent: no progress bar, the high score instead.
-    Context::modePlay = MODE_PLAY::ENDLESS_MODE;
-    Context::selectedSong = KEZ_Song::Tutorial;
+    Context::Current().modePlay = MODE_PLAY::ENDLESS_MODE;
+    Context::Current().selectedSong = KEZ_Song::Tutorial;
     screen = PlayScreen::Show(true);
     int picture = -1;
     for (size_t i = 0; config && i < config->Songs.size(); ++i) {

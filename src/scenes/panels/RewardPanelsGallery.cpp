@@ -68,9 +68,9 @@ bool Render(engine::Renderer& renderer, const std::filesystem::path& dir) {
     ok = false;
   };
 
-  Context::modePlay = MODE_PLAY::FREE_PLAY;
-  Context::selectedSong = KEZ_Song(1);
-  Context::selectedDiff = Difficult::HARD;
+  Context::Current().modePlay = MODE_PLAY::FREE_PLAY;
+  Context::Current().selectedSong = KEZ_Song(1);
+  Context::Current().selectedDiff = Difficult::HARD;
   if (WinScreen* win = WinScreen::Show(48620, 0.87f)) {
     Run(engine, 3.2);
     shot("01_win_free_play.png");
@@ -79,8 +79,8 @@ bool Render(engine::Renderer& renderer, const std::filesystem::path& dir) {
     shot("02_win_after_bonus.png");
   }
   Run(engine, 2);
-  Context::modePlay = MODE_PLAY::STORY_MODE;
-  Context::selectedWeek = KEZ_Week(1);
+  Context::Current().modePlay = MODE_PLAY::STORY_MODE;
+  Context::Current().selectedWeek = KEZ_Week(1);
   if (WinScreen::Show(112300, 0.55f)) {
     Run(engine, 3.2);
     shot("03_win_story_next_locked.png");

@@ -177,9 +177,9 @@ bool RenderUiDemo(engine::Renderer& renderer, const std::filesystem::path& outDi
   engine::Handle<Object> guiObject(&gui->object());
   gui->Init();
 
-  auto previousShow = StartupPanels::showMainScreen;
+  auto previousShow = StartupPanels::Current().showMainScreen;
   int mainSetups = 0;
-  StartupPanels::showMainScreen = [gui, &mainSetups] {
+  StartupPanels::Current().showMainScreen = [gui, &mainSetups] {
     if (UIPanel* p = gui->NewPanel(UI_PANEL::MainScreen)) {
       p->OnAppear(0);
       ++mainSetups;
@@ -221,7 +221,7 @@ bool RenderUiDemo(engine::Renderer& renderer, const std::filesystem::path& outDi
     ok = false;
   }
 
-  StartupPanels::showMainScreen = previousShow;
+  StartupPanels::Current().showMainScreen = previousShow;
   if (guiObject) engine::Destroy(guiObject.get());
   engine.RunFrame(kDt);
   engine.UnloadScene(&scene);
