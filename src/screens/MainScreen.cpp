@@ -67,8 +67,7 @@ MainScreen* MainScreen::Show() {
 }
 
 void MainScreen::RegisterShowHook() {
-  StartupPanels::RegisteredShowMainScreen() = ShowHook;
-  if (engine::Engine::TryCurrent()) StartupPanels::Current().showMainScreen = ShowHook;
+  StartupPanels::Current().showMainScreen = ShowHook;
 }
 
 int MainScreen::DayOfYear(engine::DateTime t) {

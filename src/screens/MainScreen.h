@@ -32,8 +32,8 @@ class MainScreen : public UIPanel {
   static MainScreen* Show();
   // 1 to 366, on the local calendar. The badge and the daily-reward claim compare only this number.
   [[nodiscard]] static int DayOfYear(engine::DateTime t);
-  // Makes Show start-up's hook for the main screen, for every run and for the current one (done once when the
-  // game starts; tests that cleared the hook call it again).
+  // Makes Show the current run's start-up hook for the main screen. Every run starts with it (this file
+  // registers it); tests that cleared it call this again.
   static void RegisterShowHook();
 
   using UIPanel::OnAppear;
