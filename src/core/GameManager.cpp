@@ -16,10 +16,6 @@ constexpr double kOneDaySeconds = 86400;
 
 engine::DateTime OneDayAgo() { return engine::AddSeconds(engine::platform::Clock().Now(), -kOneDaySeconds); }
 
-}  // namespace
-
-namespace {
-
 // What the run's start-up is given instead of the catalogue (tests).
 struct SongCountSource {
   std::function<int()> source;

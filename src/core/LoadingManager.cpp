@@ -2,6 +2,7 @@
 
 #include "core/EventGlobalManager.h"
 #include "core/MissingSeam.h"
+#include "engine/object/Engine.h"
 #include "engine/object/Log.h"
 #include "engine/platform/Application.h"
 #include "engine/scene/SceneManager.h"
