@@ -6,7 +6,7 @@
 void SplashManager::Init() { StartupPanels::Call(StartupPanels::guiInit, "GUIManager.Init()"); }
 
 void SplashManager::Load() {
-  engine::Application::cursorVisible = false;
+  engine::Application::Current().cursorVisible = false;
   LoadingManager::Instance()->LoadScene(
       SCENE_INDEX::Gameplay, [] { StartupPanels::Call(StartupPanels::showMainScreen, "MainScreen.Show()"); }, false,
       false);

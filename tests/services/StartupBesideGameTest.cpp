@@ -27,7 +27,6 @@ class StartupBesideGame : public ::testing::Test {
   engine::LoggingSocialSdk social;
   engine::LoggingAttribution attribution;
   engine::platform::ScopedAnalyticsServices analyticsServices{&analytics, &social, &attribution};
-  int previousFrameRate = engine::Application::targetFrameRate;
 
   StartupBesideGame() {
     GameManager::songCountSource = [] { return kSongCount; };
@@ -44,7 +43,6 @@ class StartupBesideGame : public ::testing::Test {
     StartupPanels::guiInit = nullptr;
     StartupPanels::loadingUI = nullptr;
     StartupPanels::showMainScreen = nullptr;
-    engine::Application::targetFrameRate = previousFrameRate;
   }
 };
 
@@ -75,5 +73,5 @@ TEST_F(StartupBesideGame, GameReachesTheMenusWhileTheCheckRunsAndTheGateOpensAft
   EXPECT_EQ(analytics.records[0].parameters[0].value, "60") << "1 March 2026 is day 60";
   EXPECT_EQ(analytics.records[1].parameters[0].value, GameConst::GAME_VERSION);
   EXPECT_EQ(analytics.records[2].name, "PlayEndless");
-  EXPECT_EQ(engine::Application::targetFrameRate, 60);
+  EXPECT_EQ(engine::Application::Current().targetFrameRate, 60);
 }
