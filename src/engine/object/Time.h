@@ -34,13 +34,24 @@ struct Time {
   [[nodiscard]] static Time* TryCurrent() { return current_; }
 
   // Back to the start of a run (a fixture that reuses its engine); the next pause held or released sets the
-  // scale again.
-  void Reset() { *this = Time{}; }
+  // scale again. A delivery under way stays under way.
+  void Reset() {
+    const double inputTime = inputTime_;
+    const int inputDepth = inputDepth_;
+    *this = Time{};
+    inputTime_ = inputTime;
+    inputDepth_ = inputDepth;
+  }
 
  private:
   friend class Engine;
+  friend class InputTime;
   // Points into the current engine (set and cleared with it), so reading the clock costs what a global did.
   static inline Time* current_ = nullptr;
+  // The input being delivered (InputTime): its time, and how deep deliveries nest. Kept with the clock because
+  // every note asks each frame whether a delivery is under way.
+  double inputTime_ = 0;
+  int inputDepth_ = 0;
 };
 
 }  // namespace engine
