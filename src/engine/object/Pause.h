@@ -6,8 +6,8 @@
 //
 // Each owner keeps its own request, so one letting go (the app coming back from the background) cannot start
 // the time another still stops (the pause menu left open). A request releases itself when it is destroyed,
-// releasing twice does nothing, and no one can release a request it does not hold. Time::timeScale follows:
-// 0 while any request is held, 1 when none is.
+// releasing twice does nothing, and no one can release a request it does not hold.
+// Time::Current().timeScale follows: 0 while any request is held, 1 when none is.
 
 #include <string>
 #include <vector>
