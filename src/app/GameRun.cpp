@@ -360,7 +360,7 @@ int RunGame(const std::vector<std::string>& args, const GameRunSeams& seams) {
     if (!fixedStep) {
       // The frame's picture is on the screen now: how long after the frame's clock read, smoothed.
       const float shown = std::chrono::duration<float>(Clock::now() - frameStart).count();
-      engine::Time::displayLeadSeconds += (std::clamp(shown, 0.0f, 0.1f) - engine::Time::displayLeadSeconds) * 0.1f;
+      engine::Time::Current().displayLeadSeconds += (std::clamp(shown, 0.0f, 0.1f) - engine::Time::Current().displayLeadSeconds) * 0.1f;
     }
     if (seams.afterFrame && !seams.afterFrame(engine)) return false;
     return !engine.quitRequested() && g_stopSignal == 0;
@@ -372,8 +372,8 @@ int RunGame(const std::vector<std::string>& args, const GameRunSeams& seams) {
     exitCode = 128 + int(g_stopSignal);
   }
   engine.SendApplicationQuit();
-  engine::log::Info("lanebeat: " + std::to_string(engine::Time::frameCount) + " frames, " +
-                    std::to_string(engine::Time::time) + " s of game time");
+  engine::log::Info("lanebeat: " + std::to_string(engine::Time::Current().frameCount) + " frames, " +
+                    std::to_string(engine::Time::Current().time) + " s of game time");
   StorePage::SetOpener(nullptr);
   engine.RemoveSystem(&haptics);
   engine::platform::SetHaptics(nullptr);

@@ -42,9 +42,9 @@ void DumpObject(const engine::Object& o, nlohmann::ordered_json& out) {
 
 nlohmann::ordered_json SceneDump::Build() {
   nlohmann::ordered_json doc;
-  doc["frame"] = engine::Time::frameCount;
-  doc["gameTime"] = engine::Time::time;
-  doc["timeScale"] = engine::Time::timeScale;
+  doc["frame"] = engine::Time::Current().frameCount;
+  doc["gameTime"] = engine::Time::Current().time;
+  doc["timeScale"] = engine::Time::Current().timeScale;
   // While a game runs: the chart clock, and where the song's music is heard on that clock.
   if (engine::Engine::TryCurrent()) {
     if (auto* game = engine::FindObjectOfType<GameplayController>(true); game && game->gameRunning()) {

@@ -354,9 +354,9 @@ bool ScriptRunner::Run(ScriptStep& step) {
   engine::Input* input = engine::Input::Current();
   switch (step.kind) {
     case Kind::Wait:
-      if (first) waitUntil_ = engine::Time::unscaledTime + step.seconds;
+      if (first) waitUntil_ = engine::Time::Current().unscaledTime + step.seconds;
       // Half a microsecond of slack so that frame sums like 60 × 1/60 end the wait on time.
-      return engine::Time::unscaledTime + 5e-7 >= waitUntil_;
+      return engine::Time::Current().unscaledTime + 5e-7 >= waitUntil_;
 
     case Kind::Click: {
       if (!first) {
@@ -419,7 +419,7 @@ bool ScriptRunner::Run(ScriptStep& step) {
     case Kind::Press:
     case Kind::Release:
       if (!input) return Fail(step, "no input system is running");
-      input->InjectLane(step.lane, step.kind == Kind::Press, step.at >= 0 ? engine::Time::unscaledTime + step.at : -1);
+      input->InjectLane(step.lane, step.kind == Kind::Press, step.at >= 0 ? engine::Time::Current().unscaledTime + step.at : -1);
       return true;
 
     case Kind::Key:

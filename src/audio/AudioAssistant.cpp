@@ -148,7 +148,7 @@ double AudioAssistant::HeardFrameAt(double realTime) {
   const double rate = engine::AudioClip::kSampleRate;
   const double now = engine::AudioDevice::Current() ? engine::AudioDevice::Current()->HeardFrame()
                                                     : double(engine::Mixer::Instance().framesMixed());
-  return now - (engine::Time::unscaledTime - realTime) * rate;
+  return now - (engine::Time::Current().unscaledTime - realTime) * rate;
 }
 
 void AudioAssistant::PlayGame(Clip clipSong, float delay) {

@@ -57,7 +57,7 @@ class AudioAssistant : public engine::Component {
   bool StartGameAt(double heardFrame, double secondsAfter);
   // A paused song goes on from its position, heard from output frame `heardFrame` on.
   void ResumeGameAt(double heardFrame);
-  // The output frame heard at real time `realTime` (the Time::unscaledTime axis) near this frame.
+  // The output frame heard at real time `realTime` (the Time::Current().unscaledTime axis) near this frame.
   [[nodiscard]] static double HeardFrameAt(double realTime);
   void PauseGame();
   // A paused song continues where it paused; a song still in its pre-roll is left to start on time, and a

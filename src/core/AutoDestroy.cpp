@@ -4,10 +4,10 @@
 #include "engine/object/Object.h"
 #include "engine/object/Time.h"
 
-void AutoDestroy::OnEnable() { timeStart = engine::Time::time; }
+void AutoDestroy::OnEnable() { timeStart = engine::Time::Current().time; }
 
 void AutoDestroy::Update() {
-  if (engine::Time::time - timeStart > timeOut) Retire();
+  if (engine::Time::Current().time - timeStart > timeOut) Retire();
 }
 
 void AutoDestroy::OnDisable() { Retire(); }

@@ -92,5 +92,5 @@ void GameManager::RunStartup() {
   } else {
     engine::log::Error("start-up: there is no splash flow object in the loaded scenes, so the gameplay scene is not loaded");
   }
-  engine::Application::targetFrameRate = 60;
+  engine::Application::Current().targetFrameRate = 60;
 }

@@ -59,7 +59,7 @@ engine::Routine LoadingManager::LoadRoutine(SCENE_INDEX type, bool additive) {
   auto op = engine::SceneManager::Current().LoadSceneAsync(int(type), additive);
   if (!op) co_return;
   op->allowSceneActivation = false;
-  engine::Application::backgroundLoadingPriority = engine::ThreadPriority::Low;
+  engine::Application::Current().backgroundLoadingPriority = engine::ThreadPriority::Low;
   while (!op->isDone()) {
     if (op->progress() >= 0.9f) op->allowSceneActivation = true;
     co_await engine::NextFrame{};

@@ -20,7 +20,7 @@ void SplashManager::OnDestroy() {
 void SplashManager::Init() { StartupPanels::Call(StartupPanels::Current().guiInit, "GUIManager.Init()"); }
 
 void SplashManager::Load() {
-  engine::Application::cursorVisible = false;
+  engine::Application::Current().cursorVisible = false;
   LoadingManager::Instance()->LoadScene(
       SCENE_INDEX::Gameplay, [] { StartupPanels::Call(StartupPanels::Current().showMainScreen, "MainScreen.Show()"); }, false,
       false);

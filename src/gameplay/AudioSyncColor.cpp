@@ -12,7 +12,7 @@ void AudioSyncColor::OnUpdate() {
   AudioSyncer::OnUpdate();
   engine::SpriteRenderer* img = m_img.get();
   if (m_isBeat || !img) return;
-  img->color = engine::Lerp(img->color, restColor, std::min(1.0f, restSmoothTime * engine::Time::deltaTime));
+  img->color = engine::Lerp(img->color, restColor, std::min(1.0f, restSmoothTime * engine::Time::Current().deltaTime));
 }
 
 void AudioSyncColor::OnBeat() {
@@ -39,7 +39,7 @@ engine::Routine AudioSyncColor::MoveToColor(engine::Color target) {
   while (current != target) {
     const float t = timeToBeat > 0 ? timer / timeToBeat : 1.0f;
     current = t >= 1 ? target : engine::Lerp(initial, target, t);
-    timer += engine::Time::deltaTime;
+    timer += engine::Time::Current().deltaTime;
     if (engine::SpriteRenderer* live = m_img.get()) live->color = current;
     co_await engine::NextFrame();
   }

@@ -9,7 +9,7 @@ void AudioSyncScale::OnUpdate() {
   AudioSyncer::OnUpdate();
   if (m_isBeat) return;
   engine::Vec3& scale = transform().localScale;
-  scale = engine::Lerp(scale, restScale, std::min(1.0f, restSmoothTime * engine::Time::deltaTime));
+  scale = engine::Lerp(scale, restScale, std::min(1.0f, restSmoothTime * engine::Time::Current().deltaTime));
 }
 
 void AudioSyncScale::OnBeat() {
@@ -25,7 +25,7 @@ engine::Routine AudioSyncScale::MoveToScale(engine::Vec3 target) {
   while (current != target) {
     const float t = timeToBeat > 0 ? timer / timeToBeat : 1.0f;
     current = t >= 1 ? target : engine::Lerp(initial, target, t);
-    timer += engine::Time::deltaTime;
+    timer += engine::Time::Current().deltaTime;
     transform().localScale = current;
     co_await engine::NextFrame();
   }

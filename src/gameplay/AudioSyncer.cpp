@@ -8,7 +8,7 @@ void AudioSyncer::OnUpdate() {
   m_audioValue = AudioSpectrum::spectrumValue();
   if (m_previousAudioValue > bias && m_audioValue <= bias && m_timer > timeStep) OnBeat();
   if (m_previousAudioValue <= bias && m_audioValue > bias && m_timer > timeStep) OnBeat();
-  m_timer += engine::Time::deltaTime;
+  m_timer += engine::Time::Current().deltaTime;
 }
 
 void AudioSyncer::OnBeat() {

@@ -112,7 +112,7 @@ class GameplayController : public engine::Component {
   // Lane buttons. A press or release is timed by engine::InputTime::Current().
   void OnTouchDown(int typ);
   void OnTouchUp(int touch);
-  // The same at real time `realTime` (the Time::unscaledTime axis).
+  // The same at real time `realTime` (the Time::Current().unscaledTime axis).
   void OnTouchDownAt(int typ, double realTime);
   void OnTouchUpAt(int touch, double realTime);
   // A missed player note leaves the live list.

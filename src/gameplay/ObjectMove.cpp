@@ -73,7 +73,7 @@ void ObjectMove::SetActive(GameplayController* control, int typ, float scale, fl
 
 double ObjectMove::ChartNow() const {
   GameplayController* c = controller.get();
-  return c ? c->ChartTime() : engine::Time::time;
+  return c ? c->ChartTime() : engine::Time::Current().time;
 }
 
 void ObjectMove::PlaceOnClock(float y0, double t0) {
@@ -105,7 +105,7 @@ void ObjectMove::Update() {
   if (isBonusScore || active) {
     // The rules read where the note is on the chart clock; it is drawn where it will be when this frame is on
     // the screen (a windowed run's display lead; 0 headless).
-    MoveTo(PositionAt(now + double(engine::Time::displayLeadSeconds)));
+    MoveTo(PositionAt(now + double(engine::Time::Current().displayLeadSeconds)));
     chartY_ = PositionAt(now);
   }
   const float posY = PositionY();

@@ -175,7 +175,7 @@ void QuickStart::Update() {
     return;
   }
   // Start-up shows the main screen once this scene is in; the game goes on top of it.
-  waited_ += engine::Time::unscaledDeltaTime;
+  waited_ += engine::Time::Current().unscaledDeltaTime;
   GUIManager* gui = engine::FindObjectOfType<GUIManager>(true);
   const bool menusUp = gui && gui->GetCurrentScreen();
   if (!menusUp && waited_ < kWaitForMenusSeconds) return;

@@ -6,7 +6,6 @@
 #include "engine/canvas/Canvas.h"
 #include "engine/object/Engine.h"
 #include "engine/object/Object.h"
-#include "engine/object/Time.h"
 #include "gameplay/GameplayController.h"
 #include "gameplay/PlayScreen.h"
 #include "screens/PopupStart.h"
@@ -21,7 +20,7 @@ PopupPause* PopupPause::Show() {
   popup->StopCountIn();
   popup->ShowMenu(true);
   popup->OnAppear(0.0f);
-  engine::Time::timeScale = 0;
+  if (!popup->pause_.held()) popup->pause_ = engine::PauseRequest("pause menu");
   return popup;
 }
 
@@ -32,7 +31,7 @@ PopupPause* PopupPause::Open() {
 }
 
 void PopupPause::Close() {
-  engine::Time::timeScale = 1;
+  pause_.Release();
   UIPanel::Close(true);
 }
 

@@ -1,9 +1,10 @@
 #pragma once
-// PopupPause: the pause menu of a game. While it is open the game's time scale is 0; every way out goes
-// through Close, which sets it back to 1. Resuming a song counts in first (the countdown pictures, one beat
+// PopupPause: the pause menu of a game. While it is open it holds a pause of the game's time; every way out
+// goes through Close, which lets go of it (the run's time goes on once no one else holds one). Resuming a song counts in first (the countdown pictures, one beat
 // apart, on real time) with the game still stopped; the menu steps aside meanwhile and comes back if the
 // player pauses again (Back, or the window losing focus).
 
+#include "engine/object/Pause.h"
 #include "engine/routine/Routine.h"
 #include "ui/UIPanel.h"
 
@@ -37,4 +38,5 @@ class PopupPause : public UIPanel {
   engine::Routine CountIn(float stepSeconds);
   void ShowMenu(bool show);
   engine::RoutineId countIn_ = 0;
+  engine::PauseRequest pause_;
 };

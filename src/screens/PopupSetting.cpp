@@ -342,7 +342,7 @@ void PopupSetting::OnTapCalibration() {
   const engine::AudioSource::Heard heard = source->heard();
   if (!heard.advancing) return;
   // Where the click track was in the player's ears when the finger came down.
-  const double at = heard.seconds - (engine::Time::unscaledTime - engine::InputTime::Current());
+  const double at = heard.seconds - (engine::Time::Current().unscaledTime - engine::InputTime::Current());
   if (at < audio::kCalibrationFirstBeatSeconds - audio::kCalibrationBeatSeconds / 2) return;
   taps_.push_back(at);
   if (engine::Text* t = txtTaps.get()) t->text = "Taps: " + std::to_string(taps_.size());

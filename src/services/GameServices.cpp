@@ -2,14 +2,11 @@
 
 #include "core/GameConst.h"
 #include "engine/object/Log.h"
-#include "engine/object/Time.h"
 #include "engine/platform/AnalyticsPartners.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Platform.h"
 #include "services/AnalyticManager.h"
 #include "services/FBManager.h"
-#include "ui/GUIManager.h"
-#include "ui/UIPanel.h"
 #include "engine/object/Engine.h"
 #include "engine/object/Object.h"
 
@@ -21,11 +18,6 @@ int DayOfYear(engine::DateTime now) {
   const local_days day = floor<days>(now);
   const year_month_day date{day};
   return int((day - local_days{date.year() / January / 1}).count()) + 1;
-}
-
-bool PauseMenuOpen() {
-  const GUIManager* gui = engine::FindObjectOfType<GUIManager>(true);
-  return gui && gui->IsPopupShowing(UI_PANEL::PopupPause);
 }
 
 std::string DependencyErrorLine(engine::AnalyticsStatus status) {
@@ -52,7 +44,7 @@ void GameServices::Start() {
   attribution.InitSDK(settings.devKey, settings.appId);
   attribution.StartSDK();
 
-  engine::Application::targetFrameRate = kTargetFrameRate;
+  engine::Application::Current().targetFrameRate = kTargetFrameRate;
 }
 
 void GameServices::InitFirebase() {
@@ -104,11 +96,14 @@ void GameServices::OnApplicationPause(bool paused) {
   else OnCameBack();
 }
 
-void GameServices::OnWentToBackground() { engine::Time::timeScale = 0; }
+void GameServices::OnWentToBackground() {
+  // Told twice (about to go, gone) it still holds one.
+  if (!background_.held()) background_ = engine::PauseRequest("background");
+}
 
 void GameServices::OnCameBack() {
-  // A song paused on the way out waits for the player under the pause menu; only the menus run on by themselves.
-  if (!PauseMenuOpen()) engine::Time::timeScale = 1;
+  // A song paused on the way out waits for the player under the pause menu's own request; the menus run on.
+  background_.Release();
 }
 
 void GameServices::OnDestroy() {

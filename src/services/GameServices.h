@@ -13,6 +13,7 @@
 #include <string>
 
 #include "core/Singleton.h"
+#include "engine/object/Pause.h"
 #include "engine/platform/Analytics.h"
 #include "engine/routine/Routine.h"
 
@@ -50,8 +51,8 @@ class GameServices : public Singleton<GameServices> {
   // Incoming messages are ignored by the game.
   void OnMessageReceived(const void* sender, const engine::MessagingMessage& e);
 
-  // Background → game time scale 0; return → 1, unless the pause popup is open (a song paused on the way out
-  // stays paused until the player resumes it).
+  // Background → holds a pause of game time; return → lets go of it. Only this one: a song paused on the way
+  // out stays paused under its pause menu, which holds its own, until the player resumes it.
   // The engine sends this to every component (Engine::SendApplicationPause).
   void OnApplicationPause(bool paused) override;
   void OnWentToBackground();
@@ -67,4 +68,5 @@ class GameServices : public Singleton<GameServices> {
 
   std::shared_ptr<DependencyCheck> check_ = std::make_shared<DependencyCheck>();
   engine::AnalyticsPlatform* subscribedTo_ = nullptr;
+  engine::PauseRequest background_;
 };

@@ -343,7 +343,7 @@ bool GUIManager::HasElementAtMousePos() const {
 }
 
 engine::Routine GUIManager::ProgressAnim(engine::Handle<engine::Image> bar, float oldValue, float newValue) {
-  const float dt = engine::Time::fixedDeltaTime;
+  const float dt = engine::Time::Current().fixedDeltaTime;
   float current = oldValue;
   const float step = (newValue - oldValue) * dt;
   float elapsed = 0;
@@ -361,7 +361,7 @@ engine::Routine GUIManager::ProgressAnim(engine::Handle<engine::Image> bar, floa
 }
 
 engine::Routine GUIManager::TextAnim(engine::Handle<UILabel> label, int64_t oldValue, int64_t newValue) {
-  const float dt = engine::Time::fixedDeltaTime;
+  const float dt = engine::Time::Current().fixedDeltaTime;
   int64_t current = oldValue;
   // Half the rate that would cover the difference in 0.3 s: the count shows about half, then jumps.
   const float step = dt * (float(newValue - oldValue) / kTextAnimSeconds) * 0.5f;

@@ -143,10 +143,10 @@ TEST_F(ScriptRun, ClickTapsTheButtonAndExpectReadsTheText) {
 }
 
 TEST_F(ScriptRun, WaitCountsRealTimeEvenWhilePaused) {
-  engine::Time::timeScale = 0;
+  engine::Time::Current().timeScale = 0;
   int frames = RunScript("wait 0.5\n");
   EXPECT_EQ(frames, 30);
-  engine::Time::timeScale = 1;
+  engine::Time::Current().timeScale = 1;
 }
 
 TEST_F(ScriptRun, LanesAndKeysGoThroughTheInputSystem) {
@@ -167,14 +167,14 @@ TEST_F(ScriptRun, APressWithATimeIsDeliveredInTheFrameThatReachesItAndTimedThere
   events.SetLaneButton(1, btnPlay);
   std::vector<std::pair<int64_t, double>> presses;  // frame, input time
   btnPlay->onPress.AddListener(&presses, std::function<void()>([&presses] {
-    presses.push_back({engine::Time::frameCount, engine::InputTime::Current()});
+    presses.push_back({engine::Time::Current().frameCount, engine::InputTime::Current()});
   }));
   btnPlay->onRelease.AddListener(&presses, std::function<void()>([&presses] {
-    presses.push_back({engine::Time::frameCount, engine::InputTime::Current()});
+    presses.push_back({engine::Time::Current().frameCount, engine::InputTime::Current()});
   }));
   Frames(3);
-  const double start = engine::Time::unscaledTime;
-  const int64_t frame = engine::Time::frameCount;
+  const double start = engine::Time::Current().unscaledTime;
+  const int64_t frame = engine::Time::Current().frameCount;
   // 5 ms into the next frame, and a release 2.5 frames later.
   RunScript("press down 0.005\nrelease down 0.0466\n");
   EXPECT_FALSE(runner.failed()) << runner.message();

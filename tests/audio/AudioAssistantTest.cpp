@@ -132,10 +132,10 @@ TEST_F(AssistantTest, PlayGameStopsMenuAtOnceAndStartsTheSongAfterThePreRollOfGa
   Frames(80);  // 1.33 s
   EXPECT_FALSE(src[1]->isPlaying());
   // Paused game: time scale 0 holds the pre-roll however many frames pass.
-  engine::Time::timeScale = 0;
+  engine::Time::Current().timeScale = 0;
   Frames(120);
   EXPECT_FALSE(src[1]->isPlaying());
-  engine::Time::timeScale = 1;
+  engine::Time::Current().timeScale = 1;
   Frames(9);  // 1.48 s of game time
   EXPECT_FALSE(src[1]->isPlaying());
   Frames(2);
@@ -398,7 +398,7 @@ TEST_F(AssistantTest, TheHitSoundStartsOnTheOutputFrameOfThePressAtTheSoundLevel
     const int64_t mixed = mixer.framesMixed();
     int64_t frame = 0;
     {
-      const engine::InputTime::Scope press(engine::Time::unscaledTime + c.pressAfterFrameSeconds);
+      const engine::InputTime::Scope press(engine::Time::Current().unscaledTime + c.pressAfterFrameSeconds);
       frame = AudioAssistant::PressOutputFrame();
       AudioAssistant::HitSound(frame);
     }

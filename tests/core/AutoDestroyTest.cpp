@@ -81,7 +81,7 @@ TEST_F(AutoDestroyTest, ShownAgainStartsItsTimeAnew) {
   ASSERT_FALSE(fx->activeSelf());
   Seconds(1);
   ASSERT_EQ(SimplePool::Spawn(despawn), fx);
-  EXPECT_DOUBLE_EQ(fx->GetComponent<AutoDestroy>()->timeStart, Time::time);
+  EXPECT_DOUBLE_EQ(fx->GetComponent<AutoDestroy>()->timeStart, Time::Current().time);
   Seconds(0.4);
   EXPECT_TRUE(fx->activeSelf());
   Seconds(0.2);
@@ -90,10 +90,10 @@ TEST_F(AutoDestroyTest, ShownAgainStartsItsTimeAnew) {
 
 TEST_F(AutoDestroyTest, CountsGameTimeSoAPauseHoldsIt) {
   Object* fx = SimplePool::Spawn(disable);
-  Time::timeScale = 0;
+  Time::Current().timeScale = 0;
   Seconds(3);
   EXPECT_TRUE(fx->activeSelf());
-  Time::timeScale = 1;
+  Time::Current().timeScale = 1;
   Seconds(0.6);
   EXPECT_FALSE(fx->activeSelf());
 }

@@ -61,7 +61,7 @@ TEST_F(ContextTest, ResetRestoresTheLaunchValues) {
 
 TEST_F(ContextTest, CallbackRunsOnceAfterItsDelayInGameTime) {
   std::vector<int64_t> calls;
-  host->StartRoutine(Context::IECallback(2, [&] { calls.push_back(Time::frameCount); }));
+  host->StartRoutine(Context::IECallback(2, [&] { calls.push_back(Time::Current().frameCount); }));
   Frames(119);
   EXPECT_TRUE(calls.empty());
   Frames(1);  // 120 frames of 1/60 s
@@ -103,10 +103,10 @@ TEST_F(ContextTest, TimeScaleZeroHoldsTheCallback) {
   bool ran = false;
   host->StartRoutine(Context::IECallback(1, [&] { ran = true; }));
   Seconds(0.5);
-  Time::timeScale = 0;
+  Time::Current().timeScale = 0;
   Seconds(5);
   EXPECT_FALSE(ran);
-  Time::timeScale = 1;
+  Time::Current().timeScale = 1;
   Seconds(0.5);
   EXPECT_TRUE(ran);
 }
@@ -114,7 +114,7 @@ TEST_F(ContextTest, TimeScaleZeroHoldsTheCallback) {
 TEST_F(ContextTest, LoopRunsAtOnceThenEveryDelayAndEndsOneDelayAfterTheLast) {
   std::vector<int64_t> a, b;
   host->StartRoutine(Context::IECallbackLoop(
-      0.5f, 2, [&] { a.push_back(Time::frameCount); }, [&] { b.push_back(Time::frameCount); }));
+      0.5f, 2, [&] { a.push_back(Time::Current().frameCount); }, [&] { b.push_back(Time::Current().frameCount); }));
   Seconds(3);
   EXPECT_EQ(a, (std::vector<int64_t>{0, 30}));  // 0 s and 0.5 s
   EXPECT_EQ(b, std::vector<int64_t>{60});       // 1.0 s
@@ -130,9 +130,9 @@ TEST_F(ContextTest, LoopRunsTheCountRoundedUp) {
     SCOPED_TRACE(c.count);
     int runs = 0;
     int64_t endFrame = -1;
-    const int64_t startFrame = Time::frameCount;
+    const int64_t startFrame = Time::Current().frameCount;
     host->StartRoutine(Context::IECallbackLoop(
-        0.25f, c.count, [&] { ++runs; }, [&] { endFrame = Time::frameCount; }));
+        0.25f, c.count, [&] { ++runs; }, [&] { endFrame = Time::Current().frameCount; }));
     Seconds(2);
     EXPECT_EQ(runs, c.runs);
     // 0.25 s is 15 frames; the end comes one delay after the last run, or at once.

@@ -17,7 +17,7 @@ struct Steps {
   std::vector<double> times;
   void Add(std::string name) {
     names.push_back(std::move(name));
-    times.push_back(engine::Time::time);
+    times.push_back(engine::Time::Current().time);
   }
   [[nodiscard]] double TimeOf(const std::string& name) const {
     for (size_t i = 0; i < names.size(); ++i) {
@@ -66,11 +66,11 @@ TEST_F(LoadingManagerTest, LoadRoutineRunsItsStepsInOrderAndOnTime) {
   ASSERT_EQ(steps.names, std::vector<std::string>{"start relay"});
 
   // Nothing is loaded before 0.25 s of game time.
-  while (engine::Time::time + 1e-9 < 0.25) {
+  while (engine::Time::Current().time + 1e-9 < 0.25) {
     Frames(1);
-    ASSERT_EQ(engine.GetSceneByIndex(1), nullptr) << "at " << engine::Time::time;
+    ASSERT_EQ(engine.GetSceneByIndex(1), nullptr) << "at " << engine::Time::Current().time;
   }
-  EXPECT_EQ(engine::Application::backgroundLoadingPriority, engine::ThreadPriority::Low);
+  EXPECT_EQ(engine::Application::Current().backgroundLoadingPriority, engine::ThreadPriority::Low);
   RunUntilOverlayHidden();
   EXPECT_EQ(steps.names, (std::vector<std::string>{"start relay", "scene built", "collect", "finish relay", "action",
                                                    "overlay hidden"}));

@@ -32,6 +32,8 @@ class Launches : public ::testing::Test {
   std::vector<std::string> errors;
   std::vector<std::string> steps;
   engine::log::Sink previousSink;
+  // What the last run asked of the platform, as it stood at the run's end (each run starts from the defaults).
+  engine::Application application;
 
   Launches() {
     engine::log::SetEcho(false);
@@ -64,6 +66,7 @@ class Launches : public ::testing::Test {
     scenes::RegisterBuildList(sceneManager);
     sceneManager.LoadScene(int(SCENE_INDEX::Splash));
     for (int i = 0; i < int(seconds * 60); ++i) engine.RunFrame(1.0f / 60);
+    application = engine::Application::Current();
     ASSERT_NE(engine.GetSceneByIndex(int(SCENE_INDEX::Gameplay)), nullptr);
     ASSERT_TRUE(GameManager::Instance()->GameInited);
   }
@@ -103,12 +106,10 @@ TEST_F(Launches, StartUpRunsInOrderAndShowsTheMainScreenOnce) {
     steps.push_back(engine::Engine::Current().GetSceneByIndex(1) ? "main screen in gameplay" : "main screen early");
     EXPECT_TRUE(overlay && overlay->activeSelf()) << "the overlay hides only after the main screen";
   };
-  engine::Application::targetFrameRate = -1;
-  engine::Application::cursorVisible = true;
   Launch();
   EXPECT_EQ(steps, (std::vector<std::string>{"init", "overlay, record saved", "main screen in gameplay"}));
-  EXPECT_EQ(engine::Application::targetFrameRate, 60);
-  EXPECT_FALSE(engine::Application::cursorVisible);
+  EXPECT_EQ(application.targetFrameRate, 60);
+  EXPECT_FALSE(application.cursorVisible);
   EXPECT_TRUE(errors.empty()) << errors[0];
 }
 

@@ -25,7 +25,7 @@ class CountdownTest : public GameplayTest, public ::testing::WithParamInterface<
   }
   CountdownTest() : GameplayTest(CatalogueAt(GetParam())), previousHook(GameplayHooks::Current().showCountdown) {
     GameplayHooks::Current().showCountdown = [this](int type, float duration) {
-      steps.push_back({type, duration, engine::Time::time});
+      steps.push_back({type, duration, engine::Time::Current().time});
     };
   }
   ~CountdownTest() override { GameplayHooks::Current().showCountdown = previousHook; }
@@ -39,7 +39,7 @@ TEST_P(CountdownTest, FourPicturesOneStepApartThenTheClockStartsAtGo) {
   const float bpm = GetParam();
   const float delay = std::min(100.0f / bpm, 1.0f);
   EXPECT_FLOAT_EQ(GameplayController::CountdownStepSeconds(bpm), delay);
-  const double start = engine::Time::time;
+  const double start = engine::Time::Current().time;
   StartPlay();
   EXPECT_FALSE(Context::Current().isPlaying);
   EXPECT_FALSE(controller->enable);
@@ -53,7 +53,7 @@ TEST_P(CountdownTest, FourPicturesOneStepApartThenTheClockStartsAtGo) {
     EXPECT_GE(steps[size_t(i)].at - start, delay * float(i + 1) - 1e-4);
     EXPECT_LT(steps[size_t(i)].at - start, delay * float(i + 1) + (i + 1) * kDt + 1e-4);
   }
-  EXPECT_NEAR(steps[3].at, engine::Time::time, 1e-9) << "playing from the go step on";
+  EXPECT_NEAR(steps[3].at, engine::Time::Current().time, 1e-9) << "playing from the go step on";
   EXPECT_TRUE(controller->enable);
   EXPECT_TRUE(groupTap->activeSelf()) << "the lanes show at go";
   EXPECT_FLOAT_EQ(controller->time, 0.0f);
@@ -194,9 +194,9 @@ TEST_F(SpawnTest, APauseOfTenSecondsReleasesTheNextNoteAtTheSameChartTime) {
     if (run == 1) {
       // What the pause button and the pause popup do.
       Context::Current().isPlaying = false;
-      engine::Time::timeScale = 0;
+      engine::Time::Current().timeScale = 0;
       Seconds(10);
-      engine::Time::timeScale = 1;
+      engine::Time::Current().timeScale = 1;
       Context::Current().isPlaying = true;
     }
     ASSERT_TRUE(RunUntil([&] { return !controller->lsObjectMoveAll.empty() && LiveNotes() > 0; }, 2));

@@ -68,7 +68,7 @@ class RecordingField : public engine::Component, public IPlayField {
 
  private:
   void Add(std::string what, int value, float time) {
-    calls.push_back({std::move(what), value, time, engine::Time::time});
+    calls.push_back({std::move(what), value, time, engine::Time::Current().time});
   }
 };
 

@@ -114,7 +114,7 @@ TEST_F(NoteTest, HoldPressedScoresTicksUntilItsEndThenStopsTheEffect) {
   controller->OnTouchDown(1);
   EXPECT_EQ(field->Values("score"), std::vector<int>{500});
   EXPECT_TRUE(holdEffects[1]->isPlaying());
-  const double pressedAt = engine::Time::time;
+  const double pressedAt = engine::Time::Current().time;
   ASSERT_TRUE(RunUntil([&] { return !n->object().activeSelf(); }, 2));
   EXPECT_LT(n->PositionY(), -5.5f);
   EXPECT_GT(n->PositionY(), -5.5f - 0.1f);

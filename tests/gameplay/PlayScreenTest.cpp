@@ -444,7 +444,7 @@ TEST_F(PlayScreenTest, ThePauseButtonStopsTheGameAndOpensThePauseMenu) {
   screen->ButtonPause();
   EXPECT_FALSE(Context::Current().isPlaying);
   EXPECT_TRUE(Showing(UI_PANEL::PopupPause));
-  EXPECT_FLOAT_EQ(engine::Time::timeScale, 0.0f);
+  EXPECT_FLOAT_EQ(engine::Time::Current().timeScale, 0.0f);
   EXPECT_EQ(Count("ActiveTarget(false)"), 1);
 }
 

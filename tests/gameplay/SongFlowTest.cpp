@@ -42,10 +42,10 @@ class FlowTest : public GameplayTest {
 TEST_F(FlowTest, FreePlayWinsFiveSecondsAfterTheChartIsOver) {
   StartAndCountDown();
   ASSERT_TRUE(RunToChartOver());
-  const double overAt = engine::Time::time;
+  const double overAt = engine::Time::Current().time;
   EXPECT_TRUE(groupTap->activeSelf()) << "the lanes stay while the win is pending";
   ASSERT_TRUE(RunUntil([&] { return field->Count("win") > 0; }, 10));
-  EXPECT_NEAR(engine::Time::time - overAt, GameplayController::kWinDelaySeconds, kDt + 1e-6);
+  EXPECT_NEAR(engine::Time::Current().time - overAt, GameplayController::kWinDelaySeconds, kDt + 1e-6);
   EXPECT_EQ(field->Count("win"), 1);
   EXPECT_FALSE(Context::Current().isPlaying);
   EXPECT_FALSE(groupTap->activeSelf());
@@ -207,10 +207,10 @@ TEST_F(MusicFlowTest, AStoryWeekChainsItsSongsWhenTheMusicEndsWithoutCountdown) 
     ASSERT_TRUE(RunToChartOver());
     const float musicLeft = assistant->GetTimeEnd();
     EXPECT_GT(musicLeft, 0.5f);
-    const double overAt = engine::Time::time;
+    const double overAt = engine::Time::Current().time;
     ASSERT_TRUE(controller->nextSongPending());
     ASSERT_TRUE(RunUntil([&] { return controller->enable; }, 10));
-    EXPECT_NEAR(engine::Time::time - overAt, musicLeft, 2 * kDt);
+    EXPECT_NEAR(engine::Time::Current().time - overAt, musicLeft, 2 * kDt);
     EXPECT_EQ(Context::Current().selectedSong, KEZ_Song(next));
     EXPECT_EQ(controller->indexSong, next - 1);
     EXPECT_TRUE(Context::Current().isPlaying);
@@ -221,9 +221,9 @@ TEST_F(MusicFlowTest, AStoryWeekChainsItsSongsWhenTheMusicEndsWithoutCountdown) 
   EXPECT_EQ(field->Count("changeEnemy"), 1);
   ASSERT_TRUE(RunToChartOver());
   EXPECT_FALSE(controller->CanNextSong());
-  const double overAt = engine::Time::time;
+  const double overAt = engine::Time::Current().time;
   ASSERT_TRUE(RunUntil([&] { return field->Count("win") > 0; }, 10));
-  EXPECT_NEAR(engine::Time::time - overAt, 5.0, kDt + 1e-6);
+  EXPECT_NEAR(engine::Time::Current().time - overAt, 5.0, kDt + 1e-6);
   GameplayHooks::Current().showCountdown = previousHook;
 }
 

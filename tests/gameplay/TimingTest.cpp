@@ -188,8 +188,8 @@ TEST_F(TimedGame, APressBetweenFramesAtANotesArrivalIsPerfectAtEveryFrameTime) {
     // Up to the last frame before the arrival; the press lies inside the next one, off its boundaries.
     ASSERT_TRUE(RunUntilAt(ft.dt, [&] { return controller->ChartTime() + ft.dt > arrival; }, 3));
     const double at = controller->chartClock().RealTimeOf(arrival);
-    ASSERT_GT(at, engine::Time::unscaledTime);
-    ASSERT_LE(at, engine::Time::unscaledTime + ft.dt);
+    ASSERT_GT(at, engine::Time::Current().unscaledTime);
+    ASSERT_LE(at, engine::Time::Current().unscaledTime + ft.dt);
     input.InjectLane(0, true, at);
     input.InjectLane(0, false, at + 0.001);
     engine.RunFrame(ft.dt);
@@ -246,12 +246,12 @@ TEST_F(TimedGame, SixPausesLeaveChartTimeAndMusicTogether) {
     } else {
       controller->PauseTiming();
     }
-    engine::Time::timeScale = 0;
+    engine::Time::Current().timeScale = 0;
     const double heldAt = controller->ChartTime();
     Seconds(2.3);
     EXPECT_DOUBLE_EQ(controller->ChartTime(), heldAt) << "the chart stands still while paused";
     EXPECT_LT(MusicGap(), 1e-3);
-    engine::Time::timeScale = 1;
+    engine::Time::Current().timeScale = 1;
     controller->ResumeTiming();
     Frames(3);
     EXPECT_LT(MusicGap(), 1e-3);
@@ -277,7 +277,7 @@ TEST_F(TimedGame, TheOffsetShiftsJudgementByItsAmount) {
     const double soundInMusic = n->ArrivalTime() - content::MusicDelaySeconds(TimingChart());
     ASSERT_TRUE(RunUntilAt(kDt, [&] { return assistant->songMusic->heard().seconds + 0.1 > soundInMusic; }, 3));
     const double heardNow = assistant->songMusic->heard().seconds;
-    const double at = engine::Time::unscaledTime + (soundInMusic - heardNow);
+    const double at = engine::Time::Current().unscaledTime + (soundInMusic - heardNow);
     input.InjectLane(0, true, at);
     input.InjectLane(0, false, at + 0.01);
     Frames(8);

@@ -96,7 +96,7 @@ class PanelTest : public EngineTest {
 
   PanelTest() {
     Context::Reset();
-    engine::Time::Reset();
+    engine::Time::Current().Reset();
     engine::tween::SetDefaultTimeMode(engine::tween::TimeMode::Game);
     engine::log::SetEcho(false);
     engine::RendererConfig rc;
@@ -156,7 +156,7 @@ class PanelTest : public EngineTest {
     ScreenLinks::Current().showStoryMode = nullptr;
     ScreenLinks::Current().showFreePlay = nullptr;
     GameplayHooks::Current().showCountdown = nullptr;
-    engine::Time::timeScale = 1;
+    engine::Time::Current().timeScale = 1;
     engine::tween::SetDefaultTimeMode(engine::tween::TimeMode::Game);
     engine::log::SetEcho(true);
     Context::Reset();

@@ -10,6 +10,7 @@
 #include "engine/canvas/Image.h"
 #include "screens/PopupPause.h"
 #include "screens/PopupStart.h"
+#include "services/GameServices.h"
 
 #include <functional>
 
@@ -39,15 +40,15 @@ class PauseTest : public panel_test::PanelTest {
 TEST_F(PauseTest, TheOpenMenuHoldsGameTimeAndItsTransitionStillPlays) {
   PauseAGame();
   ASSERT_TRUE(Showing(UI_PANEL::PopupPause));
-  EXPECT_FLOAT_EQ(engine::Time::timeScale, 0.0f);
+  EXPECT_FLOAT_EQ(engine::Time::Current().timeScale, 0.0f);
   engine::Object& root = Pause()->Root->object();
   EXPECT_FLOAT_EQ(root.transform.localScale.x, 1.0f) << "the scale-in ended on real time";
 
   screen->StartRoutine(Context::IECallback(0.2f, [this] { ++delayedCalls; }));
-  const double before = engine::Time::time;
+  const double before = engine::Time::Current().time;
   Seconds(3);
   EXPECT_EQ(delayedCalls, 0) << "a game-time wait stands still";
-  EXPECT_DOUBLE_EQ(engine::Time::time, before);
+  EXPECT_DOUBLE_EQ(engine::Time::Current().time, before);
   Pause()->ButtonResume();
   Seconds(2.9);
   EXPECT_EQ(delayedCalls, 0) << "the count-in holds game time too";
@@ -62,7 +63,7 @@ TEST_F(PauseTest, ResumeCountsInWithTheCountdownPicturesThenGoesBackToTheGame) {
   const char* pictures[] = {"count_three", "count_two", "count_one"};
   for (const char* picture : pictures) {
     SCOPED_TRACE(picture);
-    EXPECT_FLOAT_EQ(engine::Time::timeScale, 0.0f) << "the game stays stopped while counting in";
+    EXPECT_FLOAT_EQ(engine::Time::Current().timeScale, 0.0f) << "the game stays stopped while counting in";
     EXPECT_FALSE(Context::Current().isPlaying);
     EXPECT_TRUE(relays.empty());
     EXPECT_TRUE(Pause()->countingIn());
@@ -72,7 +73,7 @@ TEST_F(PauseTest, ResumeCountsInWithTheCountdownPicturesThenGoesBackToTheGame) {
     EXPECT_EQ(start->img->spriteName(), picture);
     Seconds(1);
   }
-  EXPECT_FLOAT_EQ(engine::Time::timeScale, 1.0f);
+  EXPECT_FLOAT_EQ(engine::Time::Current().timeScale, 1.0f);
   EXPECT_TRUE(Context::Current().isPlaying);
   EXPECT_EQ(relays, std::vector<std::string>{"ActiveTarget(true)"});
   EXPECT_EQ(Panel<PopupStart>(UI_PANEL::PopupStart)->img->spriteName(), "count_go");
@@ -90,7 +91,7 @@ TEST_F(PauseTest, BackRightAfterTheCountInPausesWhileTheMenuIsStillFadingOut) {
   ASSERT_TRUE(Showing(UI_PANEL::PopupPause)) << "the menu's fade-out is still running";
   EXPECT_TRUE(gui->OnBackKey());
   EXPECT_FALSE(Context::Current().isPlaying);
-  EXPECT_FLOAT_EQ(engine::Time::timeScale, 0.0f);
+  EXPECT_FLOAT_EQ(engine::Time::Current().timeScale, 0.0f);
   Seconds(1);
   EXPECT_TRUE(Showing(UI_PANEL::PopupPause));
   EXPECT_TRUE(Pause()->Root->object().activeSelf());
@@ -116,14 +117,14 @@ TEST_F(PauseTest, BackOrFocusLossDuringTheCountInPausesAgain) {
     EXPECT_TRUE(Pause()->Root->object().activeSelf()) << "the menu is back";
     EXPECT_FALSE(Showing(UI_PANEL::PopupStart));
     Seconds(5);
-    EXPECT_FLOAT_EQ(engine::Time::timeScale, 0.0f);
+    EXPECT_FLOAT_EQ(engine::Time::Current().timeScale, 0.0f);
     EXPECT_FALSE(Context::Current().isPlaying) << "nothing carries on by itself";
     EXPECT_TRUE(Showing(UI_PANEL::PopupPause));
     // Resuming again counts in from the start.
     Pause()->ButtonResume();
     Seconds(3.1);
     EXPECT_TRUE(Context::Current().isPlaying);
-    EXPECT_FLOAT_EQ(engine::Time::timeScale, 1.0f);
+    EXPECT_FLOAT_EQ(engine::Time::Current().timeScale, 1.0f);
     Seconds(1);
   }
 }
@@ -139,13 +140,13 @@ TEST_F(PauseTest, BackDuringTheCountdownPausesItAndResumeLetsTheCountdownGoOn) {
   ASSERT_EQ(gui->GetTopPopup()->GetID(), UI_PANEL::PopupStart) << "the first picture is up";
   EXPECT_TRUE(gui->OnBackKey());
   EXPECT_TRUE(Showing(UI_PANEL::PopupPause));
-  EXPECT_FLOAT_EQ(engine::Time::timeScale, 0.0f);
+  EXPECT_FLOAT_EQ(engine::Time::Current().timeScale, 0.0f);
   Seconds(5);
   EXPECT_TRUE(controller->countdownRunning()) << "the countdown waits under the menu";
   EXPECT_FALSE(Context::Current().isPlaying);
   Pause()->ButtonResume();
   EXPECT_FALSE(Pause()->countingIn()) << "the countdown itself leads back in";
-  EXPECT_FLOAT_EQ(engine::Time::timeScale, 1.0f);
+  EXPECT_FLOAT_EQ(engine::Time::Current().timeScale, 1.0f);
   EXPECT_FALSE(Context::Current().isPlaying) << "the song starts at the countdown's go, not at the resume";
   Seconds(3);
   EXPECT_FALSE(controller->countdownRunning());
@@ -169,7 +170,7 @@ TEST_F(PauseTest, LosingFocusMidSongOpensThePauseMenuAndItStaysOnReturn) {
   engine.SendApplicationPause(true);
   EXPECT_TRUE(Showing(UI_PANEL::PopupPause));
   EXPECT_FALSE(Context::Current().isPlaying);
-  EXPECT_FLOAT_EQ(engine::Time::timeScale, 0.0f);
+  EXPECT_FLOAT_EQ(engine::Time::Current().timeScale, 0.0f);
   EXPECT_EQ(relays, std::vector<std::string>{"ActiveTarget(false)"});
   engine.SendApplicationPause(true);  // told twice (about to go, gone): one menu
   engine.SendApplicationPause(false);
@@ -195,7 +196,7 @@ TEST_F(PauseTest, RestartStartsTheSongAgainWithScoreZeroAndFullHearts) {
   relays.clear();
 
   Pause()->ButtonRestart();
-  EXPECT_FLOAT_EQ(engine::Time::timeScale, 1.0f);
+  EXPECT_FLOAT_EQ(engine::Time::Current().timeScale, 1.0f);
   EXPECT_EQ(relays, (std::vector<std::string>{"EndPlay(false)", "StartPlay"}));
   EXPECT_EQ(screen->score, 0);
   EXPECT_EQ(screen->move, 0);
@@ -226,7 +227,7 @@ TEST_F(PauseTest, MenuLeavesTheGameForTheModesScreen) {
     Context::Current().IsHot = c.isHot;
     Opened() = {};
     Pause()->ButtonMainMenu();
-    EXPECT_FLOAT_EQ(engine::Time::timeScale, 1.0f);
+    EXPECT_FLOAT_EQ(engine::Time::Current().timeScale, 1.0f);
     EXPECT_EQ(relays, (std::vector<std::string>{"EndPlay(false)", "BackToMenu"}));
     EXPECT_EQ(Opened().calls, std::vector<std::string>{c.screen});
     if (std::string(c.screen) == "FreePlayScreen") {
@@ -256,6 +257,65 @@ TEST_F(PauseTest, ThePauseKeyPausesOnlyARunningGame) {
   EXPECT_FALSE(Context::Current().isPlaying);
   Pause()->ButtonResume();
   engine.RemoveSystem(&input);
+}
+
+
+// The background handler and the pause menu each hold their own pause of game time; neither one ending starts
+// the time the other still stops.
+TEST_F(PauseTest, AwayAndBackUnderThePauseMenuLeavesTheGameStoppedUntilTheMenuResumesIt) {
+  auto* services = engine::Object::Create("GameServices")->AddComponent<GameServices>();
+  services->SetEnabled(false);  // its background handling only, not its start-up with the platform
+  struct Case {
+    const char* what;
+    std::function<void()> before;  // how the menu came up
+    bool resumeWhileAway;          // the resume reached the menu before the app came back
+  };
+  const Case cases[] = {
+      {"the menu open, then away and back", [this] { PauseAGame(); }, false},
+      {"away mid-song opens the menu, then back", [this] {
+         Context::Current().selectedSong = KEZ_Song(1);
+         screen = PlayScreen::Show(true);
+         Context::Current().isPlaying = true;
+         Seconds(0.5);
+       }, false},
+      {"the menu resumed while away", [this] { PauseAGame(); }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.before();
+    engine.SendApplicationPause(true);
+    ASSERT_TRUE(Showing(UI_PANEL::PopupPause));
+    const double frozen = engine::Time::Current().time;
+    if (c.resumeWhileAway) {
+      Pause()->ButtonResume();
+      Seconds(3.1);
+      EXPECT_FALSE(Pause()->countingIn());
+      EXPECT_FLOAT_EQ(engine::Time::Current().timeScale, 0.0f) << "still away";
+      EXPECT_DOUBLE_EQ(engine::Time::Current().time, frozen);
+      engine.SendApplicationPause(false);
+      Seconds(1);
+      EXPECT_FLOAT_EQ(engine::Time::Current().timeScale, 1.0f) << "back, and nothing else holds the game";
+      EXPECT_GT(engine::Time::Current().time, frozen);
+      continue;
+    }
+    Seconds(2);
+    engine.SendApplicationPause(false);
+    Seconds(3);
+    EXPECT_FLOAT_EQ(engine::Time::Current().timeScale, 0.0f) << "back under the open menu";
+    EXPECT_DOUBLE_EQ(engine::Time::Current().time, frozen) << "game time has not moved since the song stopped";
+    EXPECT_FALSE(Context::Current().isPlaying);
+    EXPECT_TRUE(Showing(UI_PANEL::PopupPause));
+    Pause()->ButtonResume();
+    Seconds(2.9);
+    EXPECT_FLOAT_EQ(engine::Time::Current().timeScale, 0.0f) << "counting in";
+    EXPECT_DOUBLE_EQ(engine::Time::Current().time, frozen);
+    Seconds(0.2);
+    EXPECT_FLOAT_EQ(engine::Time::Current().timeScale, 1.0f);
+    EXPECT_TRUE(Context::Current().isPlaying);
+    EXPECT_GT(engine::Time::Current().time, frozen);
+    Seconds(1);
+  }
+  EXPECT_FALSE(engine.pauses().paused());
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "screens/PopupSetting.h"
 #include "screens/PopupStart.h"
 #include "screens/PopupWarning.h"
+#include "services/GameServices.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ TEST_F(PopupTest, EachCountdownPictureClosesAfterItsOwnDuration) {
   Seconds(0.5);
   EXPECT_TRUE(Showing(UI_PANEL::PopupStart)) << "no earlier close is left pending";
   EXPECT_EQ(popup->img->spriteName(), "count_two");
-  EXPECT_FLOAT_EQ(engine::Time::timeScale, 1.0f);
+  EXPECT_FLOAT_EQ(engine::Time::Current().timeScale, 1.0f);
 }
 
 TEST_F(PopupTest, SettingsShowTheSavedLevelsAndSwitches) {
@@ -158,7 +159,7 @@ TEST_F(PopupTest, TheMessageAndNoConnectionPopupsCloseThemselves) {
   Seconds(0.7);
   EXPECT_FALSE(Showing(UI_PANEL::PopupNoInternet));
   EXPECT_FALSE(Showing(UI_PANEL::PopupWarning));
-  EXPECT_FLOAT_EQ(engine::Time::timeScale, 1.0f) << "only the pause menu touches the time scale";
+  EXPECT_FLOAT_EQ(engine::Time::Current().timeScale, 1.0f) << "only the pause menu touches the time scale";
 }
 
 }  // namespace
@@ -183,7 +184,7 @@ TEST_F(PopupTest, CalibrationTapsAlongToTheClickShowTheirMedianOffsetAndSaveIt) 
     const double tapAt = audio::kCalibrationFirstBeatSeconds + (beat + 1) * audio::kCalibrationBeatSeconds +
                          lateMs[beat] / 1000.0;
     while (popup->beatSource->heard().seconds < tapAt) Frames(1);
-    const engine::InputTime::Scope at(engine::Time::unscaledTime - (popup->beatSource->heard().seconds - tapAt));
+    const engine::InputTime::Scope at(engine::Time::Current().unscaledTime - (popup->beatSource->heard().seconds - tapAt));
     popup->OnTapCalibration();
   }
   EXPECT_EQ(popup->txtTaps->text, "Taps: 6");
@@ -200,6 +201,42 @@ TEST_F(PopupTest, CalibrationTapsAlongToTheClickShowTheirMedianOffsetAndSaveIt) 
   EXPECT_EQ(saved->Offset, 35);
   EXPECT_TRUE(popup->groupSettings->activeSelf());
   EXPECT_EQ(popup->txtOffset->text, "+35 ms");
+  engine.RemoveSystem(&device);
+}
+
+
+// Calibrating runs on the click track's own clock and holds no pause of its own: going away stops game time
+// (the background's request) whatever the calibration does meanwhile, and coming back starts it again.
+TEST_F(PopupTest, AwayAndBackDuringACalibrationStopsGameTimeOnlyWhileAway) {
+  engine::NullAudioDevice device;
+  engine.AddSystem(&device);
+  auto* services = engine::Object::Create("GameServices")->AddComponent<GameServices>();
+  services->SetEnabled(false);  // its background handling only
+  PopupSetting* popup = PopupSetting::Show();
+  ASSERT_NE(popup, nullptr);
+  struct Case {
+    const char* what;
+    bool closeWhileAway;  // the calibration closed before the app came back
+  } cases[] = {{"calibrating throughout", false}, {"calibration closed while away", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    popup->OnClickCalibrate();
+    Seconds(0.5);
+    EXPECT_FLOAT_EQ(engine::Time::Current().timeScale, 1.0f) << "the menus go on while calibrating";
+    engine.SendApplicationPause(true);
+    const double frozen = engine::Time::Current().time;
+    if (c.closeWhileAway) popup->OnClickCloseCalibration();
+    Seconds(1);
+    EXPECT_FLOAT_EQ(engine::Time::Current().timeScale, 0.0f);
+    EXPECT_DOUBLE_EQ(engine::Time::Current().time, frozen);
+    EXPECT_EQ(popup->calibrating(), !c.closeWhileAway);
+    engine.SendApplicationPause(false);
+    Seconds(1);
+    EXPECT_FLOAT_EQ(engine::Time::Current().timeScale, 1.0f);
+    EXPECT_NEAR(engine::Time::Current().time, frozen + 1.0, 1e-3);
+    popup->OnClickCloseCalibration();
+  }
+  EXPECT_FALSE(engine.pauses().paused());
   engine.RemoveSystem(&device);
 }
 

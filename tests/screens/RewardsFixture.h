@@ -88,7 +88,7 @@ class RewardsTest : public EngineTest {
 
   RewardsTest() {
     engine::tween::SetDefaultTimeMode(engine::tween::TimeMode::Game);
-    engine::Time::Reset();
+    engine::Time::Current().Reset();
     Context::Reset();
     previousSink = engine::log::SetSink([this](engine::log::Level level, std::string_view line) {
       if (level == engine::log::Level::Error) errors.emplace_back(line);

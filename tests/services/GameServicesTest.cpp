@@ -6,6 +6,7 @@
 
 #include "engine/canvas/Canvas.h"
 #include "engine/object/Object.h"
+#include "engine/object/Pause.h"
 #include "engine/object/Prefab.h"
 #include "engine/object/Time.h"
 #include "engine/routine/Routine.h"
@@ -157,7 +158,7 @@ TEST_F(ServicesTest, CheckContinuationRunsOffTheMainThread) {
 
 TEST_F(ServicesTest, StartUpSequenceRunsInOneFrameWithoutWaitingForTheCheck) {
   analytics.holdCheck = true;
-  engine::Application::targetFrameRate = -1;
+  engine::Application::Current().targetFrameRate = -1;
   GameServices* services = AddGameServices();
   EXPECT_EQ(analytics.checksStarted(), 0) << "nothing starts before the object's first frame";
   Frames(1);
@@ -168,7 +169,7 @@ TEST_F(ServicesTest, StartUpSequenceRunsInOneFrameWithoutWaitingForTheCheck) {
   EXPECT_EQ(social.calls, (std::vector<std::string>{"Init", "ActivateApp"}));
   EXPECT_EQ(attribution.calls,
             (std::vector<std::string>{"SetIsDebug(false)", "InitSDK(key empty, app id empty)", "StartSDK()"}));
-  EXPECT_EQ(engine::Application::targetFrameRate, 60);
+  EXPECT_EQ(engine::Application::Current().targetFrameRate, 60);
   EXPECT_FALSE(services->FirebaseInited()) << "the check is still running";
 
   // Nothing of it runs again on later frames.
@@ -223,18 +224,18 @@ TEST_F(ServicesTest, BackgroundStopsGameTimeAndReturnStartsItAgain) {
   StartServices();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    engine::Time::timeScale = c.scaleBefore;
+    engine::Time::Current().timeScale = c.scaleBefore;
     engine.SendApplicationPause(true);
-    EXPECT_EQ(engine::Time::timeScale, 0.0f);
-    const double frozen = engine::Time::time;
+    EXPECT_EQ(engine::Time::Current().timeScale, 0.0f);
+    const double frozen = engine::Time::Current().time;
     Frames(30);
-    EXPECT_EQ(engine::Time::time, frozen) << "game time stands still in the background";
+    EXPECT_EQ(engine::Time::Current().time, frozen) << "game time stands still in the background";
     engine.SendApplicationPause(true);  // told twice (about to go, gone): still 0
-    EXPECT_EQ(engine::Time::timeScale, 0.0f);
+    EXPECT_EQ(engine::Time::Current().timeScale, 0.0f);
     engine.SendApplicationPause(false);
-    EXPECT_EQ(engine::Time::timeScale, 1.0f);
+    EXPECT_EQ(engine::Time::Current().timeScale, 1.0f);
     Frames(30);
-    EXPECT_NEAR(engine::Time::time, frozen + 30 * kDt, 1e-4);
+    EXPECT_NEAR(engine::Time::Current().time, frozen + 30 * kDt, 1e-4);
   }
 }
 
@@ -262,16 +263,16 @@ TEST_F(ServicesTest, ReturnLeavesASongPausedUnderThePauseMenu) {
   StartServices();
   UIPanel* menu = gui->NewPanel(UI_PANEL::PopupPause);
   ASSERT_NE(menu, nullptr);
-  engine::Time::timeScale = 0;  // what the menu sets when it opens
+  engine::PauseRequest menuPause("pause menu");  // what the menu holds while it is open
   engine.SendApplicationPause(true);
   engine.SendApplicationPause(false);
-  EXPECT_EQ(engine::Time::timeScale, 0.0f) << "under the pause menu";
+  EXPECT_EQ(engine::Time::Current().timeScale, 0.0f) << "under the pause menu";
   menu->Close();
-  engine::Time::timeScale = 1;
+  menuPause.Release();
   engine.SendApplicationPause(true);
-  EXPECT_EQ(engine::Time::timeScale, 0.0f);
+  EXPECT_EQ(engine::Time::Current().timeScale, 0.0f);
   engine.SendApplicationPause(false);
-  EXPECT_EQ(engine::Time::timeScale, 1.0f) << "in the menus the game carries on";
+  EXPECT_EQ(engine::Time::Current().timeScale, 1.0f) << "in the menus the game carries on";
 }
 
 namespace {

@@ -67,12 +67,10 @@ class ServicesTest : public ::testing::Test {
   engine::LoggingSocialSdk social;
   engine::LoggingAttribution attribution;
   engine::platform::ScopedAnalyticsServices analyticsServices{&analytics, &social, &attribution};
-  int previousFrameRate = engine::Application::targetFrameRate;
   engine::Engine engine;
   engine::Scene* scene = &engine.CreateScene("Splash", 0);
 
   ServicesTest() { engine.SetActiveScene(scene); }
-  ~ServicesTest() override { engine::Application::targetFrameRate = previousFrameRate; }
 
   void Frames(int n) {
     for (int i = 0; i < n; ++i) engine.RunFrame(kDt);

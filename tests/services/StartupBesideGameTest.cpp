@@ -27,7 +27,6 @@ class StartupBesideGame : public ::testing::Test {
   engine::LoggingSocialSdk social;
   engine::LoggingAttribution attribution;
   engine::platform::ScopedAnalyticsServices analyticsServices{&analytics, &social, &attribution};
-  int previousFrameRate = engine::Application::targetFrameRate;
 
   // What the run is given once its engine exists.
   void GiveRun() {
@@ -40,7 +39,6 @@ class StartupBesideGame : public ::testing::Test {
     };
     StartupPanels::Current().showMainScreen = [] {};
   }
-  ~StartupBesideGame() override { engine::Application::targetFrameRate = previousFrameRate; }
 };
 
 }  // namespace
@@ -71,5 +69,5 @@ TEST_F(StartupBesideGame, GameReachesTheMenusWhileTheCheckRunsAndTheGateOpensAft
   EXPECT_EQ(analytics.records[0].parameters[0].value, "60") << "1 March 2026 is day 60";
   EXPECT_EQ(analytics.records[1].parameters[0].value, GameConst::GAME_VERSION);
   EXPECT_EQ(analytics.records[2].name, "PlayEndless");
-  EXPECT_EQ(engine::Application::targetFrameRate, 60);
+  EXPECT_EQ(engine::Application::Current().targetFrameRate, 60);
 }

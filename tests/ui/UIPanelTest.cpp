@@ -144,14 +144,14 @@ TEST_F(UIPanelTest, AShowWithinTheDismissTimeReschedulesTheAutomaticClose) {
 TEST_F(UIPanelTest, TheAutomaticCloseWaitsWhileGameTimeStands) {
   TestPanel* p = Make({UI_PANEL::PopupWarning, In::FROM_RIGHT, Out::TO_RIGHT, true, 0.5f, 0.5f, 0, true});
   p->OnAppear(1);
-  engine::Time::timeScale = 0;
+  engine::Time::Current().timeScale = 0;
   Seconds(0.5 + kDt);
   EXPECT_EQ(Pos(p), engine::Vec3(0, 0, 0));  // real-time transition played through the pause
   EXPECT_EQ(inHooks, 1);
   Seconds(2);
   EXPECT_TRUE(p->object().activeSelf());
   EXPECT_EQ(p->unregisters, 0);
-  engine::Time::timeScale = 1;
+  engine::Time::Current().timeScale = 1;
   Seconds(1 + kDt);
   EXPECT_EQ(p->unregisters, 1);  // closing: the out-slide runs
   Seconds(0.5 + kDt);
@@ -205,7 +205,7 @@ TEST_F(UIPanelTest, FadeTransitionsWithoutAFadeGroupSkipAndSaySo) {
 TEST_F(UIPanelTest, TheScaleOutRunsOnTheDefaultTimeModeNotThePanels) {
   TestPanel* p = Make({UI_PANEL::PopupSetting, In::NONE, Out::TO_SCALE, true, 0.5f, 0.5f, 0, true});
   p->OnAppear(0);
-  engine::Time::timeScale = 0;
+  engine::Time::Current().timeScale = 0;
   p->Close();
   Seconds(1);
   EXPECT_FLOAT_EQ(Alpha(p), 0);  // the side fade is the panel's, on real time

@@ -19,7 +19,7 @@ class UITweenerTest : public EngineTest {
 
   UITweenerTest() {
     engine::tween::SetDefaultTimeMode(engine::tween::TimeMode::Game);
-    engine::Time::Reset();
+    engine::Time::Current().Reset();
   }
 
   // A tweener on its own object animating a child element.
@@ -131,11 +131,11 @@ TEST_F(UITweenerTest, AutoPlayReplaysOnEveryActivation) {
 TEST_F(UITweenerTest, DelaysAndFinishesWaitWhileGameTimeStands) {
   UITweener* t = Make({{Anim::FADE, 0.1f, 0.1f, 0, 1}});
   t->AnimIn();
-  engine::Time::timeScale = 0;
+  engine::Time::Current().timeScale = 0;
   Seconds(1);
   EXPECT_EQ(t->Root->alpha, 0);
   EXPECT_EQ(forward, 0);
-  engine::Time::timeScale = 1;
+  engine::Time::Current().timeScale = 1;
   Seconds(0.2 + kDt);
   EXPECT_EQ(forward, 1);
 }

@@ -73,7 +73,7 @@ class UiTest : public EngineTest {
 
   UiTest() {
     engine::tween::SetDefaultTimeMode(engine::tween::TimeMode::Game);
-    engine::Time::Reset();
+    engine::Time::Current().Reset();
     previousSink = engine::log::SetSink([this](engine::log::Level level, std::string_view line) {
       if (level == engine::log::Level::Error) errors.emplace_back(line);
     });

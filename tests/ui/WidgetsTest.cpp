@@ -22,7 +22,7 @@ class WidgetTest : public EngineTest {
  protected:
   WidgetTest() {
     engine::tween::SetDefaultTimeMode(engine::tween::TimeMode::Game);
-    engine::Time::Reset();
+    engine::Time::Current().Reset();
   }
 };
 

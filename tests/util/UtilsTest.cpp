@@ -80,7 +80,7 @@ TEST_F(UtilsTest, CountUpWaitsForItsDelay) {
 
 TEST_F(UtilsTest, CountUpRunsOnRealTimeAndMakesRealTheDefault) {
   ASSERT_EQ(tween::DefaultTimeMode(), tween::TimeMode::Game);
-  Time::timeScale = 0;
+  Time::Current().timeScale = 0;
   Utils::ChangeText(text, 0, 50, 1, 0);
   EXPECT_EQ(tween::DefaultTimeMode(), tween::TimeMode::Real);
   float later = 0;
@@ -121,11 +121,11 @@ TEST_F(UtilsTest, FillMovesAfterItsDelayOnGameTimeAndLeavesTheDefault) {
   Seconds(0.3);
   EXPECT_GE(image->fillAmount, 0.2f);
   EXPECT_LT(image->fillAmount, 0.8f);
-  Time::timeScale = 0;
+  Time::Current().timeScale = 0;
   const float held = image->fillAmount;
   Seconds(2);
   EXPECT_FLOAT_EQ(image->fillAmount, held);
-  Time::timeScale = 1;
+  Time::Current().timeScale = 1;
   Seconds(1.5);
   EXPECT_FLOAT_EQ(image->fillAmount, 0.8f);
 }

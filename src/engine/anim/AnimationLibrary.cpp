@@ -5,11 +5,29 @@
 #include <fstream>
 
 #include "engine/anim/JsonRead.h"
+#include "engine/object/Engine.h"
 #include "engine/object/Log.h"
 
 namespace engine::anim {
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// The run's libraries, one per folder.
+struct RunLibraries {
+  std::map<std::string, std::shared_ptr<AnimationLibrary>, std::less<>> byFolder;
+};
+
+}  // namespace
+
+std::shared_ptr<AnimationLibrary> AnimationLibrary::ForRun(const std::string& directory) {
+  Engine* engine = Engine::TryCurrent();
+  if (!engine) return std::make_shared<AnimationLibrary>(directory);
+  std::shared_ptr<AnimationLibrary>& library = engine->ctx().ensure<RunLibraries>().byFolder[directory];
+  if (!library) library = std::make_shared<AnimationLibrary>(directory);
+  return library;
+}
 
 std::shared_ptr<const SkeletonData> AnimationLibrary::Skeleton(std::string_view key) {
   if (auto it = skeletons_.find(key); it != skeletons_.end()) return it->second;

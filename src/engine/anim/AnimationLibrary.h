@@ -17,6 +17,11 @@ class AnimationLibrary {
  public:
   explicit AnimationLibrary(std::string directory) : directory_(std::move(directory)) {}
 
+  // The current run's library of `directory`, made on first use and kept in the run's context, so every part of
+  // the run that shows skeletons from that folder reads each file once; the next run reads them afresh. With no
+  // engine there is no run to share with: a library of its own.
+  [[nodiscard]] static std::shared_ptr<AnimationLibrary> ForRun(const std::string& directory);
+
   // The skeleton KEY; nullptr (error logged once and kept in lastError) when it cannot be read.
   [[nodiscard]] std::shared_ptr<const SkeletonData> Skeleton(std::string_view key);
   [[nodiscard]] std::shared_ptr<const AnimatorData> Frames(std::string_view key);

@@ -191,6 +191,6 @@ void Animator::ApplyNow() {
   if (applyLook) applyLook(sample_.picture, sample_.tint);
 }
 
-void Animator::Update() { Advance(Time::deltaTime); }
+void Animator::Update() { Advance(Time::Current().deltaTime); }
 
 }  // namespace engine::anim

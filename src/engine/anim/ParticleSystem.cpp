@@ -136,6 +136,6 @@ void ParticleSystem::OnDisable() {
   Stop(true);
 }
 
-void ParticleSystem::Update() { Simulate(Time::deltaTime); }
+void ParticleSystem::Update() { Simulate(Time::Current().deltaTime); }
 
 }  // namespace engine::anim

@@ -122,6 +122,6 @@ void SkeletonAnimation::OnEnable() {
 
 void SkeletonAnimation::OnDisable() { Unregister(); }
 
-void SkeletonAnimation::Update() { Advance(Time::deltaTime); }
+void SkeletonAnimation::Update() { Advance(Time::Current().deltaTime); }
 
 }  // namespace engine::anim

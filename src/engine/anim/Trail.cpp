@@ -55,6 +55,6 @@ void Trail::OnEnable() { Register(); }
 // Points are kept while hidden, as with any trail: a pooled object's owner clears them (FixTrailEffect).
 void Trail::OnDisable() { Unregister(); }
 
-void Trail::LateUpdate() { Step(Time::time); }
+void Trail::LateUpdate() { Step(Time::Current().time); }
 
 }  // namespace engine::anim

@@ -1,6 +1,7 @@
 #include "engine/audio/AudioClip.h"
 
 #include "engine/audio/Decoders.h"
+#include "engine/object/Engine.h"
 #include "engine/object/Log.h"
 
 namespace engine {
@@ -42,6 +43,23 @@ std::shared_ptr<AudioClip> AudioClip::FromFile(const std::string& path, std::str
 
 AudioClip::~AudioClip() {
   if (worker_.joinable()) worker_.join();
+}
+
+namespace {
+
+// The run's choice of where clip data is made.
+struct ClipLoading {
+  bool inlineLoads = false;
+};
+
+}  // namespace
+
+void AudioClip::SetLoadInline(bool inlineLoads) { Engine::Current().ctx().ensure<ClipLoading>().inlineLoads = inlineLoads; }
+
+bool AudioClip::loadInline() {
+  const Engine* engine = Engine::TryCurrent();
+  const ClipLoading* loading = engine ? engine->ctx().find<ClipLoading>() : nullptr;
+  return loading && loading->inlineLoads;
 }
 
 bool AudioClip::LoadAudioData() {

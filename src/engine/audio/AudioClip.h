@@ -51,9 +51,10 @@ class AudioClip {
   [[nodiscard]] LoadState loadState() const { return state_.load(std::memory_order_acquire); }
   [[nodiscard]] bool ready() const { return loadState() == LoadState::Loaded; }
   // Headless runs make clip data on the calling thread, so the frame a song starts on does not depend on
-  // thread timing and a run with a fixed frame time is repeatable. Off by default.
-  static void SetLoadInline(bool inlineLoads) { loadInline_.store(inlineLoads); }
-  [[nodiscard]] static bool loadInline() { return loadInline_.load(); }
+  // thread timing and a run with a fixed frame time is repeatable. Off at the start of each run; set for the
+  // current run (there must be an engine). With no engine loads go to a worker.
+  static void SetLoadInline(bool inlineLoads);
+  [[nodiscard]] static bool loadInline();
 
   // Blocks until a started load has finished (tools and tests; the game polls LoadAudioData instead).
   void WaitForLoad();
@@ -81,7 +82,6 @@ class AudioClip {
   std::atomic<LoadState> state_{LoadState::Unloaded};
   std::mutex loadLock_;
   std::thread worker_;
-  static inline std::atomic<bool> loadInline_{false};
 };
 
 }  // namespace engine

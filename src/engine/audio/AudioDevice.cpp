@@ -38,12 +38,12 @@ bool NullAudioDevice::Open(const AudioDeviceConfig& config, std::string* error) 
 }
 
 void NullAudioDevice::EndFrame() {
-  if (open_) Advance(Time::unscaledDeltaTime);
-  unscaledAtAdvance_ = Time::unscaledTime;
+  if (open_) Advance(Time::Current().unscaledDeltaTime);
+  unscaledAtAdvance_ = Time::Current().unscaledTime;
 }
 
 double NullAudioDevice::HeardFrame() const {
-  const double pending = open_ ? std::max(0.0, Time::unscaledTime - unscaledAtAdvance_) : 0.0;
+  const double pending = open_ ? std::max(0.0, Time::Current().unscaledTime - unscaledAtAdvance_) : 0.0;
   return double(Mixer::Instance().framesMixed()) + (seconds_ * AudioClip::kSampleRate - double(framesDone_)) +
          pending * AudioClip::kSampleRate;
 }

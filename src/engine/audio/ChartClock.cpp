@@ -10,8 +10,8 @@ namespace engine {
 
 void ChartClock::Reset(double chartSeconds) {
   value_ = chartSeconds;
-  stamp_ = Time::unscaledTime;
-  frame_ = Time::frameCount;
+  stamp_ = Time::Current().unscaledTime;
+  frame_ = Time::Current().frameCount;
   StopFollowingMusic();
 }
 
@@ -30,13 +30,13 @@ void ChartClock::StopFollowingMusic() {
   haveLastTarget_ = false;
 }
 
-bool ChartClock::updatedThisFrame() const { return frame_ == Time::frameCount; }
+bool ChartClock::updatedThisFrame() const { return frame_ == Time::Current().frameCount; }
 
 void ChartClock::Update() {
-  if (frame_ == Time::frameCount) return;
-  frame_ = Time::frameCount;
-  const double realStep = std::max(0.0, Time::unscaledTime - stamp_);
-  stamp_ = Time::unscaledTime;
+  if (frame_ == Time::Current().frameCount) return;
+  frame_ = Time::Current().frameCount;
+  const double realStep = std::max(0.0, Time::Current().unscaledTime - stamp_);
+  stamp_ = Time::Current().unscaledTime;
   const bool ran = running_;
   wasRunning_ = ran;
   if (!ran) {
@@ -72,7 +72,7 @@ void ChartClock::Update() {
     // Playing again after a pause but not heard yet: the chart waits for it.
     if (musicHeard_ && music->isPlaying()) return;
   }
-  value_ += double(Time::deltaTime);
+  value_ += double(Time::Current().deltaTime);
 }
 
 double ChartClock::TimeAt(double realTime) const {

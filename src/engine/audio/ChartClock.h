@@ -7,7 +7,7 @@
 // kSnapSeconds; while a resumed song is not heard yet it holds. Paused, it stands still.
 //
 // Update() brings it to the current frame once (later calls in the same frame do nothing); TimeAt() gives
-// the chart time of any instant near the frame, on the Time::unscaledTime axis, for input events that
+// the chart time of any instant near the frame, on the Time::Current().unscaledTime axis, for input events that
 // happened between frames. With the null audio device the music advances exactly with the frames, so the
 // clock is exact and reproducible.
 
@@ -43,7 +43,7 @@ class ChartClock {
   void Update();
   [[nodiscard]] bool updatedThisFrame() const;
 
-  // The value as of the last Update, and the real time (Time::unscaledTime) it belongs to.
+  // The value as of the last Update, and the real time (Time::Current().unscaledTime) it belongs to.
   [[nodiscard]] double time() const { return value_; }
   [[nodiscard]] double stampRealTime() const { return stamp_; }
   // The chart time at real time `realTime` near the last Update (the clock runs at real speed meanwhile).

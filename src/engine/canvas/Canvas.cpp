@@ -8,20 +8,18 @@
 #include "engine/canvas/Graphic.h"
 #include "engine/canvas/RectMask.h"
 #include "engine/canvas/RectTransform.h"
+#include "engine/object/Engine.h"
 #include "engine/object/Object.h"
 
 namespace engine {
 namespace {
 
-// Enabled canvases in the order they were enabled; the renderer breaks ties in the same order.
+// The run's enabled canvases in the order they were enabled; the renderer breaks ties in the same order.
 struct CanvasList {
   std::vector<Canvas*> canvases;
   uint64_t nextSequence = 1;
 };
-CanvasList& Canvases() {
-  static CanvasList list;
-  return list;
-}
+CanvasList& Canvases() { return Engine::Current().ctx().ensure<CanvasList>(); }
 
 }  // namespace
 
@@ -58,8 +56,12 @@ void Canvas::OnEnable() {
 }
 
 void Canvas::Leave() {
-  auto& list = Canvases().canvases;
-  list.erase(std::remove(list.begin(), list.end(), this), list.end());
+  // Also from the destructor: the run's list may not have been made, and is not made for this.
+  Engine* engine = Engine::TryCurrent();
+  if (CanvasList* runList = engine ? engine->ctx().find<CanvasList>() : nullptr) {
+    auto& list = runList->canvases;
+    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+  }
   Unregister();
 }
 

@@ -134,21 +134,21 @@ void ScrollList::Refresh() {
 void ScrollList::OnBeginDrag(const PointerEvent&) {
   dragging_ = true;
   velocity_ = 0;
-  lastDragTime_ = Time::unscaledTime;
+  lastDragTime_ = Time::Current().unscaledTime;
 }
 
 void ScrollList::OnDrag(const PointerEvent& e) {
   // Dragging up (positive y in canvas space) moves further down the list.
   float before = scroll_;
   SetScrollPosition(scroll_ + e.delta.y);
-  double dt = Time::unscaledTime - lastDragTime_;
+  double dt = Time::Current().unscaledTime - lastDragTime_;
   float moved = scroll_ - before;
   if (dt > 1e-6) {
     velocity_ = Lerp(velocity_, float(moved / dt), 0.5f);
   } else {
     velocity_ = 0;
   }
-  lastDragTime_ = Time::unscaledTime;
+  lastDragTime_ = Time::Current().unscaledTime;
 }
 
 void ScrollList::OnEndDrag(const PointerEvent&) {
@@ -164,7 +164,7 @@ void ScrollList::OnScroll(const PointerEvent& e) {
 void ScrollList::Update() {
   if (dragging_ || velocity_ == 0) return;
   // Coast on real time, so the list still moves while the game is paused.
-  float dt = Time::unscaledDeltaTime;
+  float dt = Time::Current().unscaledDeltaTime;
   float before = scroll_;
   SetScrollPosition(scroll_ + velocity_ * dt);
   velocity_ *= std::pow(decelerationRate, dt);

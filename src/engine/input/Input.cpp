@@ -34,6 +34,13 @@ Vec2 FingerToScreen(Vec2 fraction) {
   return r ? r->NormalizedToScreen(fraction) : Vec2{fraction.x * 1080, fraction.y * 1920};
 }
 
+// The run's real time. An input system driven with no engine (a tool, a test of the input alone) has no run
+// clock: its frames all stand at 0, so events stamped later wait and the rest are delivered at 0.
+double RunClockNow() {
+  const Time* clock = Time::TryCurrent();
+  return clock ? clock->unscaledTime : 0.0;
+}
+
 }  // namespace
 
 Input::Input(bool useSdl) : useSdl_(useSdl) {
@@ -118,7 +125,7 @@ void Input::InjectLane(int lane, bool down, double time) {
 
 void Input::PollEvents() {
   if (!useSdl_) return;
-  pollRealTime_ = Time::unscaledTime;
+  pollRealTime_ = RunClockNow();
   pollCounter_ = SDL_GetPerformanceCounter();
   pollTicks_ = SDL_GetTicks();
   SDL_Event e;
@@ -264,7 +271,7 @@ void Input::DispatchInput() {
   down_.clear();
   up_.clear();
   // Handlers may inject more events; those wait for the next frame. So do events whose time has not come.
-  const double now = Time::unscaledTime;
+  const double now = RunClockNow();
   delivering_.clear();
   size_t kept = 0;
   for (InputEvent& e : queue_) {

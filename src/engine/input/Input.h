@@ -8,7 +8,7 @@
 //
 // Lanes 0..3 (Left, Down, Up, Right): keys D F J K and the arrow keys; gamepad X A Y B and the d-pad.
 //
-// Every event carries its own time (seconds on the Time::unscaledTime axis), which InputTime::Current()
+// Every event carries its own time (seconds on the Time::Current().unscaledTime axis), which InputTime::Current()
 // gives its handlers. From SDL: on X11 the X server's own event time (taken when the server got the input,
 // 1 ms resolution, through SDL's window-manager events), elsewhere SDL's event timestamp (1 ms, taken when
 // SDL queued the event; on Android that is as the system hands the touch over); either is mapped onto the
@@ -38,7 +38,7 @@ struct InputEvent {
   SDL_Keycode key = SDLK_UNKNOWN;
   int lane = -1;
   int button = -1;  // ButtonDown/ButtonUp: the gamepad button
-  // When it happened (Time::unscaledTime axis); negative: at the frame that delivers it.
+  // When it happened (Time::Current().unscaledTime axis); negative: at the frame that delivers it.
   double time = -1;
 };
 

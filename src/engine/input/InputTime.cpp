@@ -1,19 +1,26 @@
 #include "engine/input/InputTime.h"
 
-#include "engine/object/Time.h"
-
 namespace engine {
 
-double InputTime::Current() { return depth_ > 0 ? current_ : Time::unscaledTime; }
+double InputTime::Current() {
+  const Time* clock = Time::TryCurrent();
+  if (!clock) return 0;
+  return clock->inputDepth_ > 0 ? clock->inputTime_ : clock->unscaledTime;
+}
 
-InputTime::Scope::Scope(double realTime) : previous_(current_) {
-  current_ = realTime;
-  ++depth_;
+InputTime::Scope::Scope(double realTime) {
+  if (Time* clock = Time::TryCurrent()) {
+    previous_ = clock->inputTime_;
+    clock->inputTime_ = realTime;
+    ++clock->inputDepth_;
+  }
 }
 
 InputTime::Scope::~Scope() {
-  current_ = previous_;
-  --depth_;
+  if (Time* clock = Time::TryCurrent()) {
+    clock->inputTime_ = previous_;
+    --clock->inputDepth_;
+  }
 }
 
 }  // namespace engine

@@ -10,16 +10,13 @@ namespace engine {
 namespace {
 
 Engine* g_current = nullptr;
-int64_t g_runId = 0;
 
 }  // namespace
 
 Engine::Engine() {
   assert(!g_current && "only one Engine may exist at a time");
   g_current = this;
-  ++g_runId;
-  Time::Reset();
-  tween::SetDefaultTimeMode(tween::TimeMode::Game);
+  Time::current_ = &time_;
   scenes_.push_back(std::make_unique<Scene>("DontDestroyOnLoad", -1));
   persistent_ = scenes_.back().get();
 }
@@ -41,7 +38,10 @@ Engine::~Engine() {
   // After the objects, whose OnDestroy may still have read it; before the engine stops being current, so a
   // value's destructor can still reach the engine.
   ctx_.Clear();
-  if (g_current == this) g_current = nullptr;
+  if (g_current == this) {
+    g_current = nullptr;
+    Time::current_ = nullptr;
+  }
 }
 
 Engine& Engine::Current() {
@@ -50,7 +50,6 @@ Engine& Engine::Current() {
 }
 
 Engine* Engine::TryCurrent() { return g_current; }
-int64_t Engine::runId() { return g_runId; }
 
 Scene& Engine::CreateScene(std::string name, int buildIndex) {
   scenes_.push_back(std::make_unique<Scene>(std::move(name), buildIndex));
@@ -257,24 +256,25 @@ void Engine::ForEachComponent(void (*fn)(Component*)) {
 }
 
 void Engine::RunFrame(float dt) {
-  Time::unscaledDeltaTime = dt;
-  Time::deltaTime = dt * Time::timeScale;
-  Time::time += Time::deltaTime;
-  Time::unscaledTime += dt;
-  ++Time::frameCount;
+  Time& clock = time_;
+  clock.unscaledDeltaTime = dt;
+  clock.deltaTime = dt * clock.timeScale;
+  clock.time += clock.deltaTime;
+  clock.unscaledTime += dt;
+  ++clock.frameCount;
 
   for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->PollEvents();
   for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->DispatchInput();
 
-  fixedAccumulator_ += Time::deltaTime;
-  const double fixedStep = Time::fixedDeltaTime;
+  fixedAccumulator_ += clock.deltaTime;
+  const double fixedStep = clock.fixedDeltaTime;
   while (fixedStep > 0 && fixedAccumulator_ + 1e-6 >= fixedStep) {
     fixedAccumulator_ -= fixedStep;
-    Time::fixedTime += fixedStep;
-    Time::inFixedTimeStep = true;
+    clock.fixedTime += fixedStep;
+    clock.inFixedTimeStep = true;
     ForEachComponent([](Component* c) { c->FixedUpdate(); });
     routines_.StepFixed();
-    Time::inFixedTimeStep = false;
+    clock.inFixedTimeStep = false;
   }
 
   RunStarts();
@@ -282,7 +282,7 @@ void Engine::RunFrame(float dt) {
   routines_.StepUpdate();
   invokes_.Step();
   ForEachComponent([](Component* c) { c->LateUpdate(); });
-  tweens_.Step(Time::deltaTime, Time::unscaledDeltaTime);
+  tweens_.Step(clock.deltaTime, clock.unscaledDeltaTime);
   for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->Render();
   routines_.StepEndOfFrame();
   for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->EndFrame();

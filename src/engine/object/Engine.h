@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/object/Object.h"
+#include "engine/object/Pause.h"
 #include "engine/object/RunContext.h"
 #include "engine/object/Time.h"
 #include "engine/routine/InvokeScheduler.h"
@@ -41,8 +42,6 @@ class Engine {
 
   [[nodiscard]] static Engine& Current();
   [[nodiscard]] static Engine* TryCurrent();
-  // Counts engines made in this process (1 for the first): state keyed to one run can tell runs apart.
-  [[nodiscard]] static int64_t runId();
 
   // Advances one frame of `dt` real seconds (game time advances dt × timeScale).
   void RunFrame(float dt);
@@ -77,6 +76,10 @@ class Engine {
   [[nodiscard]] RunContext& ctx() { return ctx_; }
   [[nodiscard]] const RunContext& ctx() const { return ctx_; }
 
+  // This run's clock (also Time::Current()) and the pauses that stop its game time.
+  [[nodiscard]] Time& time() { return time_; }
+  [[nodiscard]] PauseRequests& pauses() { return pauses_; }
+
   [[nodiscard]] RoutineScheduler& routines() { return routines_; }
   [[nodiscard]] InvokeScheduler& invokes() { return invokes_; }
   [[nodiscard]] tween::TweenManager& tweens() { return tweens_; }
@@ -109,6 +112,8 @@ class Engine {
 
   // Declared first so it is destroyed last; the destructor also clears it once the objects are gone.
   RunContext ctx_;
+  Time time_;
+  PauseRequests pauses_{time_};
   std::vector<std::unique_ptr<Scene>> scenes_;
   Scene* persistent_ = nullptr;
   Scene* activeScene_ = nullptr;

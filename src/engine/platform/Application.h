@@ -1,5 +1,6 @@
 #pragma once
-// Settings the game asks of the platform; the desktop loop and the window read them.
+// Settings the game asks of the platform for this run (the desktop loop and the window may read them), reached
+// as `engine::Application::Current().targetFrameRate`. A new run starts from the defaults.
 
 namespace engine {
 
@@ -7,12 +8,15 @@ enum class ThreadPriority { Low = 0, BelowNormal = 1, Normal = 2, High = 4 };
 
 struct Application {
   // Frames per second the loop aims at; -1 for the platform's default.
-  static inline int targetFrameRate = -1;
-  static inline bool cursorVisible = true;
+  int targetFrameRate = -1;
+  bool cursorVisible = true;
   // Priority of background scene loading.
-  static inline ThreadPriority backgroundLoadingPriority = ThreadPriority::Normal;
+  ThreadPriority backgroundLoadingPriority = ThreadPriority::Normal;
   // The title the app shows (window title, notification title).
-  static inline const char* displayTitle = "Lanebeat";
+  static constexpr const char* displayTitle = "Lanebeat";
+
+  // The current run's settings (there must be an engine).
+  [[nodiscard]] static Application& Current();
 };
 
 }  // namespace engine

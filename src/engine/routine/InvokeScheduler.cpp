@@ -18,9 +18,9 @@ void InvokeScheduler::Add(Component* owner, std::string name, float delaySeconds
   call->owner = owner;
   call->ownerLife = owner->lifeToken();
   call->name = std::move(name);
-  call->dueAt = Time::time + delaySeconds;
+  call->dueAt = Time::Current().time + delaySeconds;
   call->rate = rateSeconds;
-  call->createdFrame = Time::frameCount;
+  call->createdFrame = Time::Current().frameCount;
   call->fn = std::move(fn);
   calls_.push_back(std::move(call));
 }
@@ -53,7 +53,7 @@ void InvokeScheduler::Step() {
       c->cancelled = true;
       continue;
     }
-    if (c->createdFrame >= Time::frameCount || Time::time + 1e-6 < c->dueAt) continue;
+    if (c->createdFrame >= Time::Current().frameCount || Time::Current().time + 1e-6 < c->dueAt) continue;
     if (c->rate >= 0) {
       c->dueAt += c->rate > 0 ? c->rate : 1e-9;
       c->fn();

@@ -102,7 +102,7 @@ void Suspend(RoutineScheduler::Wait wait, double wakeAt) {
   }
   e->wait = wait;
   e->wakeAt = wakeAt;
-  e->suspendFrame = Time::frameCount;
+  e->suspendFrame = Time::Current().frameCount;
 }
 
 }  // namespace
@@ -110,13 +110,13 @@ void Suspend(RoutineScheduler::Wait wait, double wakeAt) {
 void NextFrame::await_suspend(std::coroutine_handle<>) const { Suspend(RoutineScheduler::Wait::NextFrame, 0); }
 void EndOfFrame::await_suspend(std::coroutine_handle<>) const { Suspend(RoutineScheduler::Wait::EndOfFrame, 0); }
 void WaitFixedStep::await_suspend(std::coroutine_handle<>) const {
-  Suspend(RoutineScheduler::Wait::FixedStep, Time::fixedTime);
+  Suspend(RoutineScheduler::Wait::FixedStep, Time::Current().fixedTime);
 }
 void WaitSeconds::await_suspend(std::coroutine_handle<>) const {
-  Suspend(RoutineScheduler::Wait::Seconds, Time::time + seconds);
+  Suspend(RoutineScheduler::Wait::Seconds, Time::Current().time + seconds);
 }
 void WaitRealtime::await_suspend(std::coroutine_handle<>) const {
-  Suspend(RoutineScheduler::Wait::Realtime, Time::unscaledTime + seconds);
+  Suspend(RoutineScheduler::Wait::Realtime, Time::Current().unscaledTime + seconds);
 }
 void WaitUntil::await_suspend(std::coroutine_handle<>) {
   Suspend(RoutineScheduler::Wait::Until, 0);

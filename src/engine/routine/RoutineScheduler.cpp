@@ -96,17 +96,17 @@ void RoutineScheduler::Step(Pred due) {
 }
 
 void RoutineScheduler::StepFixed() {
-  Step([](Entry& e) { return e.wait == Wait::FixedStep && Time::fixedTime > e.wakeAt; });
+  Step([](Entry& e) { return e.wait == Wait::FixedStep && Time::Current().fixedTime > e.wakeAt; });
 }
 
 void RoutineScheduler::StepUpdate() {
-  const int64_t frame = Time::frameCount;
+  const int64_t frame = Time::Current().frameCount;
   Step([frame](Entry& e) {
     if (e.suspendFrame >= frame) return false;
     switch (e.wait) {
       case Wait::NextFrame: return true;
-      case Wait::Seconds: return Time::time + kTimeEpsilon >= e.wakeAt;
-      case Wait::Realtime: return Time::unscaledTime + kTimeEpsilon >= e.wakeAt;
+      case Wait::Seconds: return Time::Current().time + kTimeEpsilon >= e.wakeAt;
+      case Wait::Realtime: return Time::Current().unscaledTime + kTimeEpsilon >= e.wakeAt;
       case Wait::Until: return e.predicate && e.predicate();
       default: return false;
     }
@@ -114,7 +114,7 @@ void RoutineScheduler::StepUpdate() {
 }
 
 void RoutineScheduler::StepEndOfFrame() {
-  const int64_t frame = Time::frameCount;
+  const int64_t frame = Time::Current().frameCount;
   // Entries that await the end of frame again while it runs go on to the next frame's.
   size_t count = entries_.size();
   ++depth_;

@@ -6,16 +6,10 @@
 #include "engine/object/Object.h"
 
 namespace engine::tween {
-namespace {
-
-TimeMode g_defaultMode = TimeMode::Game;
-
-}  // namespace
-
-TimeMode DefaultTimeMode() { return g_defaultMode; }
-void SetDefaultTimeMode(TimeMode mode) { g_defaultMode = mode; }
-
 TweenManager& Manager() { return Engine::Current().tweens(); }
+
+TimeMode DefaultTimeMode() { return Manager().defaultMode; }
+void SetDefaultTimeMode(TimeMode mode) { Manager().defaultMode = mode; }
 
 // ---- Tween (the reference) ----
 
@@ -100,8 +94,8 @@ Tween TweenManager::Create(float durationSeconds, TweenBody body) {
   t.generation = generation;
   t.alive = true;
   t.duration = std::max(0.0f, durationSeconds);
-  t.mode = g_defaultMode;
-  t.createdFrame = Time::frameCount;
+  t.mode = defaultMode;
+  t.createdFrame = Time::Current().frameCount;
   t.body = std::move(body);
   return Tween(this, slot, generation);
 }
@@ -177,7 +171,7 @@ void TweenManager::Step(float gameDelta, float realDelta) {
   for (size_t i = 0; i < count; ++i) {
     TweenState& t = *slots_[i];
     if (!t.alive) continue;
-    if (t.createdFrame == Time::frameCount) continue;
+    if (t.createdFrame == Time::Current().frameCount) continue;
     if (t.linked && t.link.expired()) {
       Finish(t, false);
       continue;

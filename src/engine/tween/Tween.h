@@ -4,7 +4,7 @@
 //   tween::To(getter, setter, 1.0f, 0.3f).SetDelay(0.1f).SetEase(Ease::OutBack).OnComplete(fn);
 //
 // A tween reads its start value when its delay has passed. It runs on game time unless told otherwise;
-// new tweens take the global default time mode at creation.
+// new tweens take their run's default time mode at creation.
 
 #include <cmath>
 #include <cstdint>
@@ -25,7 +25,7 @@ namespace engine::tween {
 
 enum class TimeMode { Game, Real };
 
-// The time mode that tweens created from now on take.
+// The time mode that tweens created from now on in the current run take (game time at the start of a run).
 [[nodiscard]] TimeMode DefaultTimeMode();
 void SetDefaultTimeMode(TimeMode mode);
 // The ease tweens take unless told otherwise: out-quadratic.
@@ -87,6 +87,9 @@ class TweenManager {
   int KillTarget(const void* target, bool complete);
   void KillAll();
   [[nodiscard]] size_t activeCount() const;
+
+  // What new tweens take (DefaultTimeMode).
+  TimeMode defaultMode = TimeMode::Game;
 
   using Impl = TweenState;
 

@@ -878,9 +878,11 @@ uint64_t LookKey(const Look& look, const std::string& skeletonDir) {
 }
 
 struct ArtContext {
-  ArtContext(Renderer& target, const std::string& skeletonDir) : painter(target, 1024, 1024), skeletons(skeletonDir) {}
+  // The skeletons are the run's (the same the play field shows), kept as long as the recipes that draw them.
+  ArtContext(Renderer& target, const std::string& skeletonDir)
+      : painter(target, 1024, 1024), skeletons(anim::AnimationLibrary::ForRun(skeletonDir)) {}
   ArtPainter painter;
-  anim::AnimationLibrary skeletons;
+  std::shared_ptr<anim::AnimationLibrary> skeletons;
 };
 
 }  // namespace
@@ -1046,7 +1048,7 @@ int BuildGameArt(Renderer& renderer, const std::string& artDir, const std::strin
     for (const Look& look : looks) {
       add(look.avatar, 384, 384, {}, [look, ctx](ArtPainter& p) {
         std::shared_ptr<const anim::SkeletonData> data =
-            look.skeleton.empty() ? nullptr : ctx->skeletons.Skeleton(look.skeleton);
+            look.skeleton.empty() ? nullptr : ctx->skeletons->Skeleton(look.skeleton);
         if (data) DrawSkeletonAvatar(p, data);
         else DrawFigure(p, look);
       }, 1.0f, [look, skeletonDir] { return LookKey(look, skeletonDir); });

@@ -58,8 +58,8 @@ constexpr float kArrowScale = 0.9f;
 constexpr float kHoldBodyHeight = 96.0f / 133.0f;
 
 engine::anim::AnimationLibrary& Skeletons() {
-  static engine::anim::AnimationLibrary library(content::AssetDir() + "/skeletons");
-  return library;
+  // The run's one, shared with the play screen's figures and the art.
+  return *engine::anim::AnimationLibrary::ForRun(content::AssetDir() + "/skeletons");
 }
 
 void BuildNote(Object& root) {

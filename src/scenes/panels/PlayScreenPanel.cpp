@@ -34,10 +34,8 @@ constexpr float kComboWorldY = 1.72f;
 constexpr float kComboCaptionWorldY = 1.25f;
 
 std::shared_ptr<engine::anim::AnimationLibrary> Characters() {
-  // Loaded once and shared by every figure that shows a character.
-  static const auto library = std::make_shared<engine::anim::AnimationLibrary>(content::AssetDir() +
-                                                                               "/skeletons");
-  return library;
+  // The run's one, shared by every figure that shows a character, the play field and the art.
+  return engine::anim::AnimationLibrary::ForRun(content::AssetDir() + "/skeletons");
 }
 
 engine::anim::SkeletonAnimation* Figure(Object& parent, const std::string& name, Vec2 feet, float scale,

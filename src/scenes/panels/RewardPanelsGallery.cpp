@@ -131,7 +131,6 @@ bool Render(engine::Renderer& renderer, const std::filesystem::path& dir) {
   }
 
   Context::Reset();
-  engine::Time::timeScale = 1;
   engine::Destroy(&gui->object());
   engine::Destroy(gameObject);
   if (config) engine::Destroy(&config->object());

@@ -25,10 +25,10 @@ TEST_F(AnimComponents, FigureAdvancesOnGameTimeScaledByItsOwnSpeed) {
   ske->timeScale = 2;
   Frames(15);  // 0.25 s × 2
   EXPECT_NEAR(ske->state()->GetCurrent(0)->trackTime, 0.5f, 1e-4f);
-  Time::timeScale = 0;
+  Time::Current().timeScale = 0;
   Frames(30);
   EXPECT_NEAR(ske->state()->GetCurrent(0)->trackTime, 0.5f, 1e-4f);
-  Time::timeScale = 1;
+  Time::Current().timeScale = 1;
 }
 
 TEST_F(AnimComponents, SwappingDataAndReinitialisingStartsClean) {

@@ -162,6 +162,7 @@ TEST_F(AudioTest, DisablingTheObjectStopsItsSource) {
 }
 
 TEST(AudioDevice, HeadlessRunsUseTheNullDeviceAndMakeClipDataInline) {
+  engine::Engine engine;  // the choice is the run's
   EXPECT_NE(dynamic_cast<engine::NullAudioDevice*>(engine::MakeAudioDevice(true).get()), nullptr);
   EXPECT_TRUE(AudioClip::loadInline());
   std::thread::id maker;

@@ -125,7 +125,7 @@ TEST_F(HandMixed, ChartClockFollowsTheMusicSmoothlyNeverBackwardsAndSnapsOnlyFor
   Frames(30);
   clock.Update();
   EXPECT_DOUBLE_EQ(clock.time(), last);
-  EXPECT_DOUBLE_EQ(clock.TimeAt(engine::Time::unscaledTime + 0.5), last);
+  EXPECT_DOUBLE_EQ(clock.TimeAt(engine::Time::Current().unscaledTime + 0.5), last);
 }
 
 TEST_F(AudioTest, OnTheNullDeviceTheHeardPositionInsideAFrameIsWhereTheFrameHasGot) {

@@ -16,7 +16,7 @@ class InvokeTest : public EngineTest {
   Host* host = obj->AddComponent<Host>();
   std::vector<int64_t> frames;
   std::function<void()> Mark() {
-    return [this] { frames.push_back(Time::frameCount); };
+    return [this] { frames.push_back(Time::Current().frameCount); };
   }
 };
 
@@ -30,10 +30,10 @@ TEST_F(InvokeTest, RunsOnceAfterItsDelay) {
 
 TEST_F(InvokeTest, TimeScaleZeroHoldsIt) {
   host->Invoke("Close", 0.5f, Mark());
-  Time::timeScale = 0;
+  Time::Current().timeScale = 0;
   Seconds(2);
   EXPECT_TRUE(frames.empty());
-  Time::timeScale = 1;
+  Time::Current().timeScale = 1;
   Seconds(0.6);
   EXPECT_EQ(frames.size(), 1u);
 }

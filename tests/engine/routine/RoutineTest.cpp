@@ -97,10 +97,10 @@ TEST_F(RoutineTest, DestroyedObjectsRoutinesStop) {
 TEST_F(RoutineTest, GameTimeWaitHoldsAtTimeScaleZeroRealtimeDoesNot) {
   rec->StartRoutine(rec->WaitThenMark(0.5f, "game"));
   rec->StartRoutine(rec->Realtime(0.5f));
-  Time::timeScale = 0;
+  Time::Current().timeScale = 0;
   Seconds(2.0);
   EXPECT_EQ(rec->log, std::vector<std::string>{"real"});
-  Time::timeScale = 1;
+  Time::Current().timeScale = 1;
   Seconds(0.5);
   EXPECT_EQ(rec->log, (std::vector<std::string>{"real", "game"}));
 }
@@ -140,7 +140,7 @@ TEST_F(RoutineTest, EndOfFrameResumesInTheSameFrame) {
   struct Starter : Component {
     Recorder* rec = nullptr;
     void Update() override {
-      if (Time::frameCount == 2) rec->StartRoutine(rec->EndOfFrameMark());
+      if (Time::Current().frameCount == 2) rec->StartRoutine(rec->EndOfFrameMark());
     }
   };
   obj->AddComponent<Starter>()->rec = rec;

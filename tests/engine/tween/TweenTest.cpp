@@ -68,11 +68,11 @@ TEST_F(TweenTest, GameTimeHoldsAtTimeScaleZeroRealTimeRuns) {
   float real = 0;
   ValueTo(1, 0.5f);
   tween::To([&real] { return real; }, [&real](float v) { real = v; }, 1, 0.5f).SetTimeMode(tween::TimeMode::Real);
-  Time::timeScale = 0;
+  Time::Current().timeScale = 0;
   Seconds(1);
   EXPECT_FLOAT_EQ(value, 0);
   EXPECT_FLOAT_EQ(real, 1);
-  Time::timeScale = 1;
+  Time::Current().timeScale = 1;
   Seconds(1);
   EXPECT_FLOAT_EQ(value, 1);
 }
@@ -84,7 +84,7 @@ TEST_F(TweenTest, GlobalDefaultModeAppliesToTweensMadeAfterIt) {
   tween::SetDefaultTimeMode(tween::TimeMode::Real);
   tween::To([&] { return after; }, [&](float v) { after = v; }, 1, 0.5f);
   tween::To([&] { return pinned; }, [&](float v) { pinned = v; }, 1, 0.5f).SetTimeMode(tween::TimeMode::Game);
-  Time::timeScale = 0;
+  Time::Current().timeScale = 0;
   Seconds(1);
   EXPECT_FLOAT_EQ(before, 0);
   EXPECT_FLOAT_EQ(after, 1);
