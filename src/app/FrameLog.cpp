@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "app/GameRun.h"
+#include "app/RegisterGame.h"
 #include "content/MusicNotes.h"
 #include "core/Context.h"
 #include "engine/object/Engine.h"
@@ -68,24 +69,23 @@ struct FrameLog {
   }
 };
 
-struct Install {
-  Install() {
-    const char* path = std::getenv("LANEBEAT_FRAME_LOG");
-    if (!path || !*path) return;
-    auto log = std::make_shared<FrameLog>();
-    log->file = std::fopen(path, "w");
-    if (!log->file) {
-      std::fprintf(stderr, "lanebeat: cannot write the frame log %s\n", path);
-      return;
-    }
-    auto previous = GameRunSeams::afterFrame;
-    GameRunSeams::afterFrame = [previous, log](engine::Engine& engine) {
-      log->Write(engine);
-      return previous ? previous(engine) : true;
-    };
-  }
-};
-const Install install;
 
 }  // namespace
+
+void InstallFrameLog(GameRunSeams& seams) {
+  const char* path = std::getenv("LANEBEAT_FRAME_LOG");
+  if (!path || !*path) return;
+  auto log = std::make_shared<FrameLog>();
+  log->file = std::fopen(path, "w");
+  if (!log->file) {
+    std::fprintf(stderr, "lanebeat: cannot write the frame log %s\n", path);
+    return;
+  }
+  auto previous = seams.afterFrame;
+  seams.afterFrame = [previous, log](engine::Engine& engine) {
+    log->Write(engine);
+    return previous ? previous(engine) : true;
+  };
+}
+
 }  // namespace app

@@ -13,8 +13,9 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "app/RegisterGame.h"
 #include "app/ScriptRunner.h"
-#include "content/ConfigManager.h"
+#include "core/ConfigManager.h"
 #include "content/ContentLoad.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/canvas/EventSystem.h"
@@ -26,7 +27,7 @@
 #include "engine/render/Renderer.h"
 #include "gameplay/Autoplay.h"
 #include "screens/StorePage.h"
-#include "gameplay/QuickStart.h"
+#include "screens/QuickStart.h"
 #include "engine/object/Log.h"
 #include "engine/platform/AnalyticsFile.h"
 #include "engine/platform/AnalyticsPartners.h"
@@ -207,7 +208,7 @@ std::string ResolveDataDir(const std::string& requested) {
   return ".";
 }
 
-int RunGame(const std::vector<std::string>& args) {
+int RunGame(const std::vector<std::string>& args, const GameRegistry& registry) {
   GameRunOptions options;
   std::string error;
   if (!ParseGameRunOptions(args, options, error)) {
@@ -275,12 +276,12 @@ int RunGame(const std::vector<std::string>& args) {
 
   engine::Engine engine;
   engine::SceneManager sceneManager(engine);
-  scenes::RegisterBuildList(sceneManager);
+  scenes::RegisterBuildList(sceneManager, registry.content);
 
   bool windowed = false;
   if (!options.headless) {
-    if (GameRunSeams::openWindow) {
-      windowed = GameRunSeams::openWindow(engine, options);
+    if (registry.seams.openWindow) {
+      windowed = registry.seams.openWindow(engine, options);
     }
     // A game nobody can see that ends by itself helps no one: say how to run without a display.
     if (!windowed) {
@@ -290,7 +291,7 @@ int RunGame(const std::vector<std::string>& args) {
       return 1;
     }
   }
-  if (!windowed && GameRunSeams::setupHeadless) GameRunSeams::setupHeadless(engine, options);
+  if (!windowed && registry.seams.setupHeadless) registry.seams.setupHeadless(engine, options);
   LoggingUrlOpener headlessOpener;
   if (!windowed) StorePage::SetOpener(&headlessOpener);
   // Taps reach the interface through the event system; it reads the input system the seams made.
@@ -354,7 +355,7 @@ int RunGame(const std::vector<std::string>& args) {
       const float shown = std::chrono::duration<float>(Clock::now() - frameStart).count();
       engine::Time::displayLeadSeconds += (std::clamp(shown, 0.0f, 0.1f) - engine::Time::displayLeadSeconds) * 0.1f;
     }
-    if (GameRunSeams::afterFrame && !GameRunSeams::afterFrame(engine)) return false;
+    if (registry.seams.afterFrame && !registry.seams.afterFrame(engine)) return false;
     return !engine.quitRequested() && g_stopSignal == 0;
   };
   engine::platform::RunFrames(runFrame);

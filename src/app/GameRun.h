@@ -37,16 +37,20 @@ bool ParseGameRunOptions(const std::vector<std::string>& args, GameRunOptions& o
 // The per-user data folder: `requested` when given, else SDL's preference path for the app.
 [[nodiscard]] std::string ResolveDataDir(const std::string& requested);
 
-// Seams for the parts that come with their own work. Each is optional; a run without them is headless.
+// Seams for the parts that come with their own work, held by the game's registry (app/RegisterGame.h). Each is
+// optional; a run without them is headless.
 struct GameRunSeams {
   // Plugs the window, input and renderer into `engine` for a windowed run; returns false if no window opened.
-  static inline std::function<bool(engine::Engine&, const GameRunOptions&)> openWindow;
+  std::function<bool(engine::Engine&, const GameRunOptions&)> openWindow;
   // Plugs the software renderer (and anything else a headless run draws with) into `engine`.
-  static inline std::function<void(engine::Engine&, const GameRunOptions&)> setupHeadless;
+  std::function<void(engine::Engine&, const GameRunOptions&)> setupHeadless;
   // Called once a frame after the frame ran; returns false to end the run (the script runner uses it).
-  static inline std::function<bool(engine::Engine&)> afterFrame;
+  std::function<bool(engine::Engine&)> afterFrame;
 };
 
-int RunGame(const std::vector<std::string>& args);
+struct GameRegistry;
+
+// The game with the content, commands and seams of `registry` (filled by RegisterGame), which outlives the run.
+int RunGame(const std::vector<std::string>& args, const GameRegistry& registry);
 
 }  // namespace app

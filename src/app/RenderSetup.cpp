@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "app/GameRun.h"
+#include "app/RegisterGame.h"
 #include "engine/input/Input.h"
 #include "engine/object/Log.h"
 #include "scenes/art/GameRenderer.h"
@@ -47,21 +48,20 @@ bool Start(engine::Engine& engine, const GameRunOptions& options, bool headless)
   return true;
 }
 
-struct Install {
-  Install() {
-    auto previousWindow = GameRunSeams::openWindow;
-    GameRunSeams::openWindow = [previousWindow](engine::Engine& engine, const GameRunOptions& options) {
-      if (previousWindow && !previousWindow(engine, options)) return false;
-      return Start(engine, options, false);
-    };
-    auto previousHeadless = GameRunSeams::setupHeadless;
-    GameRunSeams::setupHeadless = [previousHeadless](engine::Engine& engine, const GameRunOptions& options) {
-      if (previousHeadless) previousHeadless(engine, options);
-      Start(engine, options, true);
-    };
-  }
-};
-const Install install;
 
 }  // namespace
+
+void InstallRenderSetup(GameRunSeams& seams) {
+  auto previousWindow = seams.openWindow;
+  seams.openWindow = [previousWindow](engine::Engine& engine, const GameRunOptions& options) {
+    if (previousWindow && !previousWindow(engine, options)) return false;
+    return Start(engine, options, false);
+  };
+  auto previousHeadless = seams.setupHeadless;
+  seams.setupHeadless = [previousHeadless](engine::Engine& engine, const GameRunOptions& options) {
+    if (previousHeadless) previousHeadless(engine, options);
+    Start(engine, options, true);
+  };
+}
+
 }  // namespace app

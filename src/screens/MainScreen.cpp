@@ -15,7 +15,7 @@
 #include "engine/object/Engine.h"
 #include "engine/object/Object.h"
 #include "engine/platform/Platform.h"
-#include "gameplay/PlayScreen.h"
+#include "screens/PlayScreen.h"
 #include "screens/PopupQuit.h"
 #include "screens/FreePlayScreen.h"
 #include "screens/PopupBuyLife.h"
@@ -36,11 +36,6 @@ GameData* Data() {
 }
 
 bool Online() { return engine::platform::Network().IsReachable(); }
-
-struct HookRegistration {
-  HookRegistration() { MainScreen::RegisterShowHook(); }
-};
-const HookRegistration hookRegistration;
 
 }  // namespace
 

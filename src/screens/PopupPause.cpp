@@ -8,7 +8,7 @@
 #include "engine/object/Object.h"
 #include "engine/object/Time.h"
 #include "gameplay/GameplayController.h"
-#include "gameplay/PlayScreen.h"
+#include "screens/PlayScreen.h"
 #include "screens/PopupStart.h"
 #include "screens/ScreenLinks.h"
 #include "ui/GUIManager.h"

@@ -1,9 +1,8 @@
 #pragma once
 // The screens that the play screen and the popups open but that live in files of their own (win, lose,
-// story mode, free play). Each of those screens points its entry at its static Show when its file is linked
-// in; until then a request is logged once per run and dropped, so a game without them still runs.
-//
-// Plain function pointers on purpose: they are set before main runs, in any order of the files.
+// story mode, free play). screens::LinkScreens (called by the game's registration) points each entry at its
+// screen's static Show; until then a request is logged once per run and dropped, so a game without them still
+// runs.
 
 #include <string>
 
@@ -26,3 +25,9 @@ struct ScreenLinks {
  private:
   static void ReportMissing(const std::string& screen);
 };
+
+namespace screens {
+// Points ScreenLinks at the win, lose, story mode and free play screens, and start-up's main screen hook
+// (StartupPanels::showMainScreen) at MainScreen::Show.
+void LinkScreens();
+}  // namespace screens
