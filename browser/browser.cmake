@@ -36,7 +36,6 @@ target_compile_options(lanebeat_warnings INTERFACE -Wall -Wextra $<$<BOOL:${LANE
 # program is its entry points: main and the page's automation hooks (PageAutomation.cpp), which the page calls
 # by name and nothing in the libraries references.
 include(${CMAKE_SOURCE_DIR}/cmake/modules.cmake)
-set(LANEBEAT_APP_ENTRY_POINTS main.cpp PageAutomation.cpp)
 set(web_libs SDL2_ttf SDL2_image SDL2 harfbuzz freetype png16 vorbisfile vorbis ogg kissfft-float z)
 set(web_platform lanebeat_web_flags)
 foreach(lib ${web_libs})

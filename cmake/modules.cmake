@@ -70,6 +70,7 @@ macro(lanebeat_game_modules platform)
   lanebeat_module(screens DEPENDS gameplay services)
   # The authored content of the scenes and every prefab.
   lanebeat_module(scenes DEPENDS screens)
-  # The program less its entry points: the game run, the script runner, the sub-commands, RegisterGame.
-  lanebeat_module(app DEPENDS scenes EXCLUDE ${LANEBEAT_APP_ENTRY_POINTS})
+  # The program less its entry points (main, and the browser page's exported hooks, which nothing in the
+  # libraries calls): the game run, the script runner, the sub-commands, RegisterGame.
+  lanebeat_module(app DEPENDS scenes EXCLUDE main.cpp PageAutomation.cpp)
 endmacro()

@@ -26,7 +26,8 @@ TEST_F(RegisterGameTest, EveryPanelTheGameOpensHasExactlyOneTemplate) {
   const PanelInstance& catalogue = registry.content.panels;
   std::multiset<UI_PANEL> ids;
   for (size_t i = 0; i < catalogue.Instances.size(); ++i) ids.insert(catalogue.GetID(i));
-  for (int32_t v = int32_t(UI_PANEL::MainScreen); v <= int32_t(UI_PANEL::PopupQuit); ++v) {
+  // Every value with a name, so a panel id added later is checked too.
+  for (int32_t v = int32_t(UI_PANEL::MainScreen); !ToString(UI_PANEL(v)).empty(); ++v) {
     const auto id = UI_PANEL(v);
     if (OpenedByNothing(id)) {
       EXPECT_EQ(ids.count(id), 0u) << ToString(id);
