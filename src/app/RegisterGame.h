@@ -8,7 +8,8 @@
 //   return app::RunGame(args, registry);
 //
 // main owns the registry, and so does a test or benchmark that runs the game; it is never copied or moved,
-// since builders and commands hold references into it. Nothing is kept anywhere else.
+// since builders and commands hold references into it. The lists live only here; registering also points the
+// screens' links (ScreenLinks, StartupPanels::showMainScreen) at their screens, which are hooks of their own.
 
 #include <vector>
 
