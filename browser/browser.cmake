@@ -25,7 +25,6 @@ target_include_directories(lanebeat_web_flags SYSTEM INTERFACE
   ${CMAKE_SOURCE_DIR}/browser/compat
   ${LANEBEAT_WEB_DEPS}/include/SDL2
   ${LANEBEAT_WEB_DEPS}/include)
-target_include_directories(lanebeat_web_flags INTERFACE ${CMAKE_SOURCE_DIR}/src)
 target_compile_definitions(lanebeat_web_flags INTERFACE
   LANEBEAT_ASSET_DIR="${web_asset_dir}"
   LANEBEAT_BUILT_CONTENT_DIR="${web_content_dir}")
@@ -33,24 +32,24 @@ target_compile_definitions(lanebeat_web_flags INTERFACE
 add_library(lanebeat_warnings INTERFACE)
 target_compile_options(lanebeat_warnings INTERFACE -Wall -Wextra $<$<BOOL:${LANEBEAT_WERROR}>:-Werror>)
 
-# The whole program in one target: the game's self-registering files need no archive tricks this way.
-file(GLOB_RECURSE web_sources CONFIGURE_DEPENDS src/engine/*.cpp src/app/*.cpp)
-foreach(module core content gameplay audio ui screens services util scenes)
-  file(GLOB_RECURSE module_sources CONFIGURE_DEPENDS src/${module}/*.cpp)
-  list(APPEND web_sources ${module_sources})
+# The game's modules, one static library each in the same order as the desktop's (cmake/modules.cmake). The
+# program is its entry points: main and the page's automation hooks (PageAutomation.cpp), which the page calls
+# by name and nothing in the libraries references.
+include(${CMAKE_SOURCE_DIR}/cmake/modules.cmake)
+set(web_libs SDL2_ttf SDL2_image SDL2 harfbuzz freetype png16 vorbisfile vorbis ogg kissfft-float z)
+set(web_platform lanebeat_web_flags)
+foreach(lib ${web_libs})
+  list(APPEND web_platform ${LANEBEAT_WEB_DEPS}/lib/lib${lib}.a)
 endforeach()
-add_executable(lanebeat ${web_sources})
-target_link_libraries(lanebeat PRIVATE lanebeat_web_flags lanebeat_warnings)
+lanebeat_game_modules("${web_platform}")
+add_executable(lanebeat src/app/main.cpp src/app/PageAutomation.cpp)
+target_link_libraries(lanebeat PRIVATE lanebeat_module_app lanebeat_web_flags lanebeat_warnings)
 # The frame loop hands over to the browser by unwinding main's stack (see FrameLoop.h), and the game run's
-# objects must outlive that: they stay put only when no exception landing pad on the way restores the stack
-# pointer. The three files from main to the hand-over are compiled without exception tables for that; an
-# exception never passes through them in a run that works.
+# objects (and main's registry) must outlive that: they stay put only when no exception landing pad on the way
+# restores the stack pointer. The three files from main to the hand-over are compiled without exception tables
+# for that; an exception never passes through them in a run that works.
 set_source_files_properties(src/app/main.cpp src/app/GameRun.cpp src/engine/platform/FrameLoop.cpp
   PROPERTIES COMPILE_OPTIONS -fno-exceptions)
-set(web_libs SDL2_ttf SDL2_image SDL2 harfbuzz freetype png16 vorbisfile vorbis ogg kissfft-float z)
-foreach(lib ${web_libs})
-  target_link_libraries(lanebeat PRIVATE ${LANEBEAT_WEB_DEPS}/lib/lib${lib}.a)
-endforeach()
 
 # The content the native build makes, built by the native program into this build's folder.
 set(web_content ${CMAKE_BINARY_DIR}/content)

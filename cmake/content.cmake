@@ -2,7 +2,8 @@
 # assets/ into the built catalogue the game loads (${LANEBEAT_BUILT_CONTENT_DIR}/catalogue.bin).
 
 add_executable(lanebeat_chartgen tools/chartgen/main.cpp src/content/ContentIds.cpp)
-target_include_directories(lanebeat_chartgen PRIVATE src)
+# The one game file it needs, with the content module's include folder.
+target_include_directories(lanebeat_chartgen PRIVATE ${CMAKE_BINARY_DIR}/modules/content)
 target_link_libraries(lanebeat_chartgen PRIVATE lanebeat_warnings)
 
 file(GLOB_RECURSE LANEBEAT_CONTENT_SOURCES CONFIGURE_DEPENDS
@@ -11,7 +12,7 @@ set(LANEBEAT_BUILT_CATALOGUE ${LANEBEAT_BUILT_CONTENT_DIR}/catalogue.bin)
 # The build step is a small program of its own (the game's `content build` command without the game), so the
 # game target can depend on the built catalogue: building `lanebeat` alone gives a game that has its songs.
 add_executable(lanebeat_contentbuild tools/contentbuild/main.cpp)
-target_link_libraries(lanebeat_contentbuild PRIVATE lanebeat_game lanebeat_warnings)
+target_link_libraries(lanebeat_contentbuild PRIVATE lanebeat_module_content lanebeat_warnings)
 add_custom_command(
   OUTPUT ${LANEBEAT_BUILT_CATALOGUE}
   COMMAND $<TARGET_FILE:lanebeat_contentbuild> ${LANEBEAT_ASSET_DIR} ${LANEBEAT_BUILT_CONTENT_DIR}

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "app/GameRun.h"
+#include "app/RegisterGame.h"
 #include "core/Context.h"
 #include "engine/object/Engine.h"
 #include "engine/object/Log.h"
@@ -76,8 +77,9 @@ Samples Measure(const Options& o, std::vector<std::string> extra, bool (*measuri
   auto lastWall = Clock::now();
   Clock::time_point since{};
   bool started = false;
-  app::GameRunSeams seams = app::RenderSeams();
-  seams.afterFrame = [&](engine::Engine&) {
+  app::GameRegistry registry;
+  app::RegisterGame(registry);
+  registry.seams.afterFrame = [&](engine::Engine&) {
     const double cpu = ThreadCpuSeconds();
     const auto wall = Clock::now();
     const double frameCpu = cpu - lastCpu;
@@ -102,7 +104,7 @@ Samples Measure(const Options& o, std::vector<std::string> extra, bool (*measuri
     s.triangles.push_back(r ? r->lastFrameStats().triangles : 0);
     return in < warm + o.seconds;
   };
-  app::RunGame(args, seams);
+  app::RunGame(args, registry);
   return s;
 }
 
@@ -132,15 +134,16 @@ Launch LaunchToMenu(const Options& o) {
   const auto t0 = Clock::now();
   const double cpu0 = ThreadCpuSeconds();
   Launch launch;
-  app::GameRunSeams seams = app::RenderSeams();
-  seams.afterFrame = [&](engine::Engine&) {
+  app::GameRegistry registry;
+  app::RegisterGame(registry);
+  registry.seams.afterFrame = [&](engine::Engine&) {
     ++launch.frames;
     if (!MainScreenShown()) return true;
     launch.ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
     launch.cpuMs = (ThreadCpuSeconds() - cpu0) * 1000.0;
     return false;
   };
-  app::RunGame({"--data-dir", o.dataDir.string(), "--window", o.window, "--seconds", "30"}, seams);
+  app::RunGame({"--data-dir", o.dataDir.string(), "--window", o.window, "--seconds", "30"}, registry);
   return launch;
 }
 

@@ -14,6 +14,7 @@
 
 #include "AllocCounter.h"
 #include "app/GameRun.h"
+#include "app/RegisterGame.h"
 #include "core/Context.h"
 #include "core/GameManager.h"
 #include "engine/object/Engine.h"
@@ -46,13 +47,14 @@ RunResult RunUntil(const fs::path& dir, std::vector<std::string> extra, std::fun
   std::vector<std::string> args = {"--headless", "--data-dir", dir.string(), "--frames", std::to_string(frames)};
   args.insert(args.end(), extra.begin(), extra.end());
   RunResult result;
-  app::GameRunSeams seams = app::RenderSeams();
-  seams.afterFrame = [&](engine::Engine&) {
+  app::GameRegistry registry;
+  app::RegisterGame(registry);
+  registry.seams.afterFrame = [&](engine::Engine&) {
     ++result.frames;
     result.done = done();
     return !result.done;
   };
-  app::RunGame(args, seams);
+  app::RunGame(args, registry);
   return result;
 }
 

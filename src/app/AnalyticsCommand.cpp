@@ -79,4 +79,6 @@ int ShowAnalytics(const std::vector<std::string>& args) {
 
 }  // namespace
 
-LANEBEAT_COMMAND({"analytics", "the analytics events and user properties recorded, counted by name", ShowAnalytics});
+app::Command app::AnalyticsCommand() {
+  return Command{"analytics", "the analytics events and user properties recorded, counted by name", ShowAnalytics};
+}

@@ -92,9 +92,11 @@ int RenderSong(const std::vector<std::string>& args) {
 
 }  // namespace
 
-LANEBEAT_COMMAND({"audio", "render-song SONG DIFF OUT.wav: the music of a song as the game plays it",
-                  [](const std::vector<std::string>& args) {
-                    if (!args.empty() && args[0] == "render-song") return RenderSong(args);
-                    std::fputs(kUsage, stderr);
-                    return 2;
-                  }});
+app::Command app::AudioCommand() {
+  return Command{"audio", "render-song SONG DIFF OUT.wav: the music of a song as the game plays it",
+                 [](const std::vector<std::string>& args) {
+                   if (!args.empty() && args[0] == "render-song") return RenderSong(args);
+                   std::fputs(kUsage, stderr);
+                   return 2;
+                 }};
+}

@@ -1,10 +1,14 @@
 #pragma once
 // Sub-commands of the lanebeat program ("lanebeat content validate DIR", ...). Each lives in its own file in
-// src/app/ and registers itself with a static LANEBEAT_COMMAND; main() dispatches on the first argument.
+// src/app/ and is registered by RegisterGame (app/RegisterGame.h); main() dispatches on the first argument.
 
 #include <functional>
 #include <string>
 #include <vector>
+
+namespace scenes {
+struct GameContent;
+}
 
 namespace app {
 
@@ -15,16 +19,12 @@ struct Command {
   std::function<int(const std::vector<std::string>& args)> run;
 };
 
-std::vector<Command>& Commands();
-
-struct CommandRegistration {
-  explicit CommandRegistration(Command command) { Commands().push_back(std::move(command)); }
-};
+[[nodiscard]] Command AnalyticsCommand();
+[[nodiscard]] Command AudioCommand();
+[[nodiscard]] Command ContentCommand();
+// Draws the gallery pages of `content`, which must outlive the command.
+[[nodiscard]] Command GalleryCommand(const scenes::GameContent& content);
+[[nodiscard]] Command NotificationsCommand();
+[[nodiscard]] Command UiDemoCommand();
 
 }  // namespace app
-
-#define LANEBEAT_COMMAND_CONCAT2(a, b) a##b
-#define LANEBEAT_COMMAND_CONCAT(a, b) LANEBEAT_COMMAND_CONCAT2(a, b)
-// LANEBEAT_COMMAND({"content", "checks and builds content", [](const auto& args) { ... }});
-#define LANEBEAT_COMMAND(...) \
-  static ::app::CommandRegistration LANEBEAT_COMMAND_CONCAT(lanebeatCommand_, __LINE__)(::app::Command __VA_ARGS__)

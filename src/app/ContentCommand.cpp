@@ -41,9 +41,11 @@ int Usage() {
 
 }  // namespace
 
-LANEBEAT_COMMAND({"content", "checks a content folder (validate DIR) or builds it (build SRC OUT)",
-                  [](const std::vector<std::string>& args) {
-                    if (args.size() == 2 && args[0] == "validate") return Validate(args[1]);
-                    if (args.size() == 3 && args[0] == "build") return Build(args[1], args[2]);
-                    return Usage();
-                  }});
+app::Command app::ContentCommand() {
+  return Command{"content", "checks a content folder (validate DIR) or builds it (build SRC OUT)",
+                 [](const std::vector<std::string>& args) {
+                   if (args.size() == 2 && args[0] == "validate") return Validate(args[1]);
+                   if (args.size() == 3 && args[0] == "build") return Build(args[1], args[2]);
+                   return Usage();
+                 }};
+}

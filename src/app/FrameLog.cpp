@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "app/GameRun.h"
+#include "app/RegisterGame.h"
 #include "content/MusicNotes.h"
 #include "core/Context.h"
 #include "engine/object/Engine.h"
@@ -70,7 +71,7 @@ struct FrameLog {
 
 }  // namespace
 
-void AddFrameLog(GameRunSeams& seams) {
+void InstallFrameLog(GameRunSeams& seams) {
   const char* path = std::getenv("LANEBEAT_FRAME_LOG");
   if (!path || !*path) return;
   auto log = std::make_shared<FrameLog>();

@@ -13,6 +13,7 @@
 #include "engine/object/Log.h"
 #include "engine/render/Gallery.h"
 #include "engine/render/Renderer.h"
+#include "scenes/SceneContent.h"
 #include "scenes/art/GameArt.h"
 #include "content/ContentLoad.h"
 
@@ -77,7 +78,7 @@ bool SaveSheets(Renderer& r, const std::vector<const Sprite*>& sprites, const fs
   return ok;
 }
 
-int RunGallery(const std::vector<std::string>& args) {
+int RunGallery(const std::vector<std::string>& args, const scenes::GameContent& content) {
   if (args.size() != 1) {
     std::fprintf(stderr, "usage: lanebeat gallery OUT_DIR\n");
     return 2;
@@ -112,7 +113,7 @@ int RunGallery(const std::vector<std::string>& args) {
   }
   ok = SaveSheets(renderer, small, out, "art_sheet", 4, 250) && ok;
   ok = SaveSheets(renderer, big, out, "art_backgrounds", 3, 700) && ok;
-  std::vector<GallerySection> sections = GallerySections();
+  std::vector<GallerySection> sections = content.gallery;
   sections.push_back(anim::AnimationGallerySection(content::AssetDir() + "/skeletons"));
   int pages = 0;
   for (const GallerySection& section : sections) {
@@ -130,7 +131,9 @@ int RunGallery(const std::vector<std::string>& args) {
 
 }  // namespace
 
-LANEBEAT_COMMAND({"gallery", "PNGs of every drawn picture, the widgets and the animations: gallery OUT_DIR",
-                  RunGallery});
+Command GalleryCommand(const scenes::GameContent& content) {
+  return Command{"gallery", "PNGs of every drawn picture, the widgets and the animations: gallery OUT_DIR",
+                 [&content](const std::vector<std::string>& args) { return RunGallery(args, content); }};
+}
 
 }  // namespace app

@@ -13,8 +13,9 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "app/RegisterGame.h"
 #include "app/ScriptRunner.h"
-#include "content/ConfigManager.h"
+#include "core/ConfigManager.h"
 #include "content/ContentLoad.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/canvas/EventSystem.h"
@@ -26,7 +27,7 @@
 #include "engine/render/Renderer.h"
 #include "gameplay/Autoplay.h"
 #include "screens/StorePage.h"
-#include "gameplay/QuickStart.h"
+#include "screens/QuickStart.h"
 #include "engine/object/Log.h"
 #include "engine/platform/AnalyticsFile.h"
 #include "engine/platform/AnalyticsPartners.h"
@@ -207,7 +208,7 @@ std::string ResolveDataDir(const std::string& requested) {
   return ".";
 }
 
-int RunGame(const std::vector<std::string>& args, const GameRunSeams& seams) {
+int RunGame(const std::vector<std::string>& args, const GameRegistry& registry) {
   GameRunOptions options;
   std::string error;
   if (!ParseGameRunOptions(args, options, error)) {
@@ -276,12 +277,12 @@ int RunGame(const std::vector<std::string>& args, const GameRunSeams& seams) {
   Autoplay::requested() = options.autoplay;
   QuickStart::requested() = quickStart;
   engine::SceneManager sceneManager(engine);
-  scenes::RegisterBuildList(sceneManager);
+  scenes::RegisterBuildList(sceneManager, registry.content);
 
   bool windowed = false;
   if (!options.headless) {
-    if (seams.openWindow) {
-      windowed = seams.openWindow(engine, options);
+    if (registry.seams.openWindow) {
+      windowed = registry.seams.openWindow(engine, options);
     } else {
       engine::log::Error("lanebeat: this run was given no window seam (GameRunSeams.openWindow is unset), so it "
                          "cannot open a window");
@@ -295,7 +296,7 @@ int RunGame(const std::vector<std::string>& args, const GameRunSeams& seams) {
     }
   }
   if (!windowed) {
-    if (seams.setupHeadless) seams.setupHeadless(engine, options);
+    if (registry.seams.setupHeadless) registry.seams.setupHeadless(engine, options);
     else engine::log::Error("lanebeat: this run was given no headless seam (GameRunSeams.setupHeadless is unset), so "
                             "it draws nothing and its screenshots stay empty");
   }
@@ -362,7 +363,7 @@ int RunGame(const std::vector<std::string>& args, const GameRunSeams& seams) {
       const float shown = std::chrono::duration<float>(Clock::now() - frameStart).count();
       engine::Time::Current().displayLeadSeconds += (std::clamp(shown, 0.0f, 0.1f) - engine::Time::Current().displayLeadSeconds) * 0.1f;
     }
-    if (seams.afterFrame && !seams.afterFrame(engine)) return false;
+    if (registry.seams.afterFrame && !registry.seams.afterFrame(engine)) return false;
     return !engine.quitRequested() && g_stopSignal == 0;
   };
   engine::platform::RunFrames(runFrame);

@@ -37,25 +37,20 @@ bool ParseGameRunOptions(const std::vector<std::string>& args, GameRunOptions& o
 // The per-user data folder: `requested` when given, else SDL's preference path for the app.
 [[nodiscard]] std::string ResolveDataDir(const std::string& requested);
 
-// Seams for the parts that come with their own work, given to one run. Each is optional; a run without them is
-// headless.
+// Seams for the parts that come with their own work, held by the game's registry (app/RegisterGame.h). Each is
+// optional; a run without them is headless.
 struct GameRunSeams {
   // Plugs the window, input and renderer into `engine` for a windowed run; returns false if no window opened.
   std::function<bool(engine::Engine&, const GameRunOptions&)> openWindow;
   // Plugs the software renderer (and anything else a headless run draws with) into `engine`.
   std::function<void(engine::Engine&, const GameRunOptions&)> setupHeadless;
-  // Called once a frame after the frame ran; returns false to end the run (the benches use it).
+  // Called once a frame after the frame ran; returns false to end the run (the script runner uses it).
   std::function<bool(engine::Engine&)> afterFrame;
 };
 
-// The game's window and headless seams: the renderer (window or software surface) with the game's art, and an
-// input system when none is running yet. What they make lasts until the next run set up with the same seams.
-[[nodiscard]] GameRunSeams RenderSeams();
-// With LANEBEAT_FRAME_LOG naming a file, adds the frame log (the windowed bench's record) after the frame seam
-// `seams` already has; without the variable it adds nothing.
-void AddFrameLog(GameRunSeams& seams);
+struct GameRegistry;
 
-// Runs the game the command line asks for with `seams`; the process exit code.
-int RunGame(const std::vector<std::string>& args, const GameRunSeams& seams);
+// The game with the content, commands and seams of `registry` (filled by RegisterGame), which outlives the run.
+int RunGame(const std::vector<std::string>& args, const GameRegistry& registry);
 
 }  // namespace app

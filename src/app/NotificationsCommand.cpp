@@ -31,4 +31,6 @@ int ListNotifications(const std::vector<std::string>& args) {
 
 }  // namespace
 
-LANEBEAT_COMMAND({"notifications", "the pending local notifications: id, fire time, channel, text", ListNotifications});
+app::Command app::NotificationsCommand() {
+  return Command{"notifications", "the pending local notifications: id, fire time, channel, text", ListNotifications};
+}

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "app/GameRun.h"
+#include "app/RegisterGame.h"
 #include "engine/input/Input.h"
 #include "engine/object/Log.h"
 #include "scenes/art/GameRenderer.h"
@@ -44,15 +45,13 @@ bool Start(RunGraphics& g, engine::Engine& engine, const GameRunOptions& options
 
 }  // namespace
 
-GameRunSeams RenderSeams() {
+void InstallRenderSetup(GameRunSeams& seams) {
   auto graphics = std::make_shared<RunGraphics>();
-  GameRunSeams seams;
   seams.openWindow = [graphics](engine::Engine& engine, const GameRunOptions& options) {
     return Start(*graphics, engine, options, false);
   };
   seams.setupHeadless = [graphics](engine::Engine& engine, const GameRunOptions& options) {
     Start(*graphics, engine, options, true);
   };
-  return seams;
 }
 }  // namespace app

@@ -7,16 +7,12 @@
 
 #include "app/Command.h"
 #include "engine/object/Engine.h"
-#include "engine/render/Gallery.h"
 #include "engine/render/Renderer.h"
 #include "scenes/art/GameArt.h"
 #include "scenes/ui_demo/UiDemo.h"
 
 namespace app {
 namespace {
-
-// Here rather than in the scene's own file: the program links this file, not every file of the game library.
-engine::GallerySectionRegistration uiPanelsSection(scenes::ui_demo::UiDemoGallerySection());
 
 int RunUiDemo(const std::vector<std::string>& args) {
   if (args.size() != 1) {
@@ -46,6 +42,8 @@ int RunUiDemo(const std::vector<std::string>& args) {
 
 }  // namespace
 
-LANEBEAT_COMMAND({"ui-demo", "screenshots of panels sliding and fading: ui-demo OUT_DIR", RunUiDemo});
+Command UiDemoCommand() {
+  return Command{"ui-demo", "screenshots of panels sliding and fading: ui-demo OUT_DIR", RunUiDemo};
+}
 
 }  // namespace app

@@ -4,24 +4,18 @@
 #include <string>
 #include <vector>
 
-#include "app/Command.h"
 #include "app/GameRun.h"
+#include "app/RegisterGame.h"
 #include "engine/platform/WebSupport.h"
-
-namespace app {
-
-std::vector<Command>& Commands() {
-  static std::vector<Command> commands;
-  return commands;
-}
-
-}  // namespace app
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args =
       engine::platform::ProgramArguments(std::vector<std::string>(argv + 1, argv + argc));
+  // The whole game, registered here; the run and the commands read it from this one object.
+  app::GameRegistry registry;
+  app::RegisterGame(registry);
   if (!args.empty() && !args[0].empty() && args[0][0] != '-') {
-    for (const app::Command& c : app::Commands()) {
+    for (const app::Command& c : registry.commands) {
       if (c.name == args[0]) return c.run(std::vector<std::string>(args.begin() + 1, args.end()));
     }
     std::fprintf(stderr, "lanebeat: unknown command '%s' (try --help)\n", args[0].c_str());
@@ -29,10 +23,8 @@ int main(int argc, char** argv) {
   }
   if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
     std::printf("usage: lanebeat [options]        play (see README for the options)\n");
-    for (const app::Command& c : app::Commands()) std::printf("       lanebeat %-16s %s\n", c.name.c_str(), c.summary.c_str());
+    for (const app::Command& c : registry.commands) std::printf("       lanebeat %-16s %s\n", c.name.c_str(), c.summary.c_str());
     return 0;
   }
-  app::GameRunSeams seams = app::RenderSeams();
-  app::AddFrameLog(seams);
-  return app::RunGame(args, seams);
+  return app::RunGame(args, registry);
 }

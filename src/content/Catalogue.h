@@ -8,7 +8,6 @@
 
 #include "content/Chart.h"
 #include "content/ContentIds.h"
-#include "core/GameConst.h"
 
 struct CharacterConfig;
 struct SongConfig;
@@ -31,7 +30,7 @@ struct SongConfig {
   bool EnemyShakeCamera = false;
   int32_t HotIndex = 0;
 
-  // The opponent's record, through ConfigManager; nullptr when the catalogue has none.
+  // The opponent's record, through ConfigManager (defined beside it); nullptr when the catalogue has none.
   [[nodiscard]] const CharacterConfig* EnemyData() const;
 };
 
@@ -42,8 +41,8 @@ struct WeekConfig {
   std::string Background;  // picture key behind the story screen
   std::vector<KEZ_Song> ListSongs;
 
-  // ConfigManager's record of ListSongs[index]. An index outside the list is a programming error: it logs
-  // and returns nullptr rather than reading past the list.
+  // ConfigManager's record of ListSongs[index] (defined beside ConfigManager). An index outside the list is a
+  // programming error: it logs and returns nullptr rather than reading past the list.
   [[nodiscard]] const SongConfig* GetSongConfig(int index) const;
 };
 

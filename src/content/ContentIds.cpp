@@ -54,6 +54,14 @@ std::optional<E> ValueOf(const std::array<std::string_view, N>& names, std::stri
 std::string_view ToString(KEZ_Song value) { return NameOf(kSongNames, value); }
 std::string_view ToString(KEZ_Week value) { return NameOf(kWeekNames, value); }
 std::string_view ToString(KEZ_Character value) { return NameOf(kCharacterNames, value); }
+std::string_view ToString(Difficult value) {
+  switch (value) {
+    case Difficult::EASY: return "EASY";
+    case Difficult::NORMAL: return "NORMAL";
+    case Difficult::HARD: return "HARD";
+  }
+  return "";
+}
 
 namespace content {
 std::optional<KEZ_Song> SongFromName(std::string_view name) { return ValueOf<KEZ_Song>(kSongNames, name); }

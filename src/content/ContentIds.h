@@ -47,10 +47,14 @@ enum class KEZ_Character : int32_t {
 inline constexpr int32_t kCharacterCount = 31;
 static_assert(static_cast<int32_t>(KEZ_Character::Grimble) == kCharacterCount - 1);
 
+// A chart's difficulty: a song has one chart per value, indexed by it.
+enum class Difficult : int32_t { EASY = 0, NORMAL = 1, HARD = 2 };
+
 // Value names, as written in content files, saves and analytics. "" for a value outside the enumeration.
 [[nodiscard]] std::string_view ToString(KEZ_Song value);
 [[nodiscard]] std::string_view ToString(KEZ_Week value);
 [[nodiscard]] std::string_view ToString(KEZ_Character value);
+[[nodiscard]] std::string_view ToString(Difficult value);
 
 namespace content {
 // The value carrying this name, or none.

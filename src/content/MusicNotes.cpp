@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "content/ConfigManager.h"
 #include "content/NoteTiming.h"
 
 namespace content {
@@ -20,14 +19,6 @@ std::vector<MusicNote> MusicNotesOf(const Song& song) {
   std::stable_sort(out.begin(), out.end(),
                    [](const MusicNote& a, const MusicNote& b) { return a.musicSeconds < b.musicSeconds; });
   return out;
-}
-
-std::vector<MusicNote> MusicNotesOf(KEZ_Song id, Difficult diff) {
-  ConfigManager* manager = ConfigManager::Instance();
-  const SongConfig* song = manager ? manager->GetSong(id) : nullptr;
-  const auto index = static_cast<std::size_t>(diff);
-  if (!song || index >= song->Datas.size()) return {};
-  return MusicNotesOf(song->Datas[index].SongData.song);
 }
 
 double MusicLengthSeconds(const Song& song) {

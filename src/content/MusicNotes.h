@@ -7,7 +7,6 @@
 
 #include "content/Chart.h"
 #include "content/ContentIds.h"
-#include "core/GameConst.h"
 
 namespace content {
 
@@ -21,8 +20,6 @@ struct MusicNote {
 // The notes of a chart in order of musicSeconds (chart order among equal times). Codes outside -7 ... 7 are
 // left out: they show no lane.
 [[nodiscard]] std::vector<MusicNote> MusicNotesOf(const Song& song);
-// The same for a song of the catalogue (ConfigManager); empty when the song or its chart is missing.
-[[nodiscard]] std::vector<MusicNote> MusicNotesOf(KEZ_Song song, Difficult diff);
 
 // How long the music of a chart runs: all its sections (lengthInSteps sixteenths each at its bpm), and at
 // least until the last note and its hold are over plus one beat.

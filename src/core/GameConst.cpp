@@ -1,14 +1,5 @@
 #include "core/GameConst.h"
 
-std::string_view ToString(Difficult value) {
-  switch (value) {
-    case Difficult::EASY: return "EASY";
-    case Difficult::NORMAL: return "NORMAL";
-    case Difficult::HARD: return "HARD";
-  }
-  return "";
-}
-
 std::string_view ToString(MODE_PLAY value) {
   switch (value) {
     case MODE_PLAY::FREE_PLAY: return "FREE_PLAY";

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "content/ContentIds.h"  // Difficult, with the other values content is keyed by
+
 struct GameConst {
   static constexpr std::string_view GAME_VERSION = "1.1.6";
   static constexpr std::string_view HighScore = "High Score : {0}";
@@ -14,8 +16,6 @@ struct GameConst {
   // Two-digit hours, minutes and seconds separated by colons.
   static constexpr std::string_view DATETIME = "hh\\:mm\\:ss";
 };
-
-enum class Difficult : int32_t { EASY = 0, NORMAL = 1, HARD = 2 };
 
 enum class MODE_PLAY : int32_t { FREE_PLAY = 0, STORY_MODE = 1, ENDLESS_MODE = 2 };
 
@@ -61,7 +61,6 @@ enum class TYPE_SOUND : int32_t {
 };
 
 // Value names, as written in saves, logs and analytics.
-[[nodiscard]] std::string_view ToString(Difficult value);
 [[nodiscard]] std::string_view ToString(MODE_PLAY value);
 [[nodiscard]] std::string_view ToString(UI_PANEL value);
 [[nodiscard]] std::string_view ToString(PANEL_TYPE value);

@@ -11,7 +11,7 @@
 
 #include "core/GameConst.h"
 #include "engine/platform/DateTime.h"
-#include "services/PushNotificationType.h"
+#include "core/PushNotificationType.h"
 
 class GameData {
  public:

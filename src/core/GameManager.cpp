@@ -1,6 +1,6 @@
 #include "core/GameManager.h"
 
-#include "content/ConfigManager.h"
+#include "core/ConfigManager.h"
 #include "core/Database.h"
 #include "core/LaneBindings.h"
 #include "core/EventGlobalManager.h"
@@ -8,7 +8,7 @@
 #include "engine/object/Log.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Platform.h"
-#include "services/PushNotificationManager.h"
+#include "core/PushNotificationManager.h"
 
 namespace {
 

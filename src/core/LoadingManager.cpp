@@ -7,18 +7,7 @@
 #include "engine/platform/Application.h"
 #include "engine/scene/SceneManager.h"
 
-StartupPanels& StartupPanels::Current() {
-  engine::RunContext& ctx = engine::Engine::Current().ctx();
-  if (StartupPanels* hooks = ctx.find<StartupPanels>()) return *hooks;
-  StartupPanels& hooks = ctx.emplace<StartupPanels>();
-  hooks.showMainScreen = RegisteredShowMainScreen();
-  return hooks;
-}
-
-std::function<void()>& StartupPanels::RegisteredShowMainScreen() {
-  static std::function<void()> registered;
-  return registered;
-}
+StartupPanels& StartupPanels::Current() { return engine::Engine::Current().ctx().ensure<StartupPanels>(); }
 
 void StartupPanels::ReportMissing(const std::string& request) {
   ReportMissingSeam("start-up: " + request,

@@ -18,11 +18,8 @@ struct StartupPanels {
   std::function<engine::Object*()> loadingUI;      // GUIManager.LoadingUI
   std::function<void()> showMainScreen;            // MainScreen.Show()
 
-  // The current run's hooks, made on first use from the registered ones.
+  // The current run's hooks, none set until their owners install them.
   [[nodiscard]] static StartupPanels& Current();
-  // The main screen's show hook its file registers for every run (before main, or from the game's
-  // registration); a run copies it when its hooks are first asked for.
-  static std::function<void()>& RegisteredShowMainScreen();
 
   // Runs `hook` if set, else logs that `request` found no panel manager. Returns whether it ran.
   static bool Call(const std::function<void()>& hook, const std::string& request);

@@ -6,7 +6,7 @@
 
 #include "audio/AudioAssistant.h"
 #include "audio/SongMusic.h"
-#include "content/ConfigManager.h"
+#include "core/ConfigManager.h"
 #include "content/NoteTiming.h"
 #include "core/Context.h"
 #include "core/EventGlobalManager.h"

@@ -1,7 +1,6 @@
 // The panel manager as the splash scene holds it: the root canvas with its four layers, the loading overlay
-// and the catalogue of every panel template. The audio assistant stands beside it.
+// and the catalogue of every panel template.
 
-#include "audio/AudioSetup.h"
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/Image.h"
 #include "engine/canvas/RectTransform.h"
@@ -9,9 +8,7 @@
 #include "engine/object/Object.h"
 #include "engine/object/Engine.h"
 #include "engine/render/Sprite.h"
-#include "scenes/PanelCatalogue.h"
 #include "scenes/PanelLayers.h"
-#include "scenes/SceneContent.h"
 #include "scenes/art/GameArt.h"
 #include "ui/GUIManager.h"
 #include "ui/PanelInstance.h"
@@ -79,22 +76,7 @@ UILoading* LoadingOverlay(Object& layer) {
   return loading;
 }
 
-struct Registration {
-  Registration() {
-    AddSplashContent("GUIManager", [](engine::Scene&) { BuildPanelManager(&GameCatalogue(), true); });
-    AddSplashContent("AudioAssistant", [](engine::Scene&) { audio::BuildAudioAssistant(); });
-  }
-};
-const Registration registration;
-
 }  // namespace
-
-// Built once, from every template registered by then; it lives as long as the process, as the manager
-// expects of its catalogue.
-const PanelInstance& GameCatalogue() {
-  static const PanelInstance catalogue(PanelTemplates());
-  return catalogue;
-}
 
 GUIManager* BuildPanelManager(const PanelInstance* catalogue, bool withLoadingOverlay) {
   engine::Engine::ConstructScope scope;

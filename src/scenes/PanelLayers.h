@@ -11,7 +11,4 @@ namespace scenes {
 // A new "GUIManager" root in the active scene; Awake runs once the whole tree exists. `catalogue` must outlive it.
 GUIManager* BuildPanelManager(const PanelInstance* catalogue, bool withLoadingOverlay);
 
-// Every panel template the game registered, built once.
-[[nodiscard]] const PanelInstance& GameCatalogue();
-
 }  // namespace scenes

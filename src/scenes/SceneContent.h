@@ -1,12 +1,15 @@
 #pragma once
-// The authored content of the two scenes, as ordered lists of named builders. Each builder makes its objects
-// in the scene being loaded; they run in list order, and Awake/OnEnable of everything follow once all ran.
-// Whoever owns a manager or panel adds its builder here (the panel manager, the audio assistant, the
-// gameplay field, ...).
+// The authored content of the game: the two scenes as ordered lists of named builders, the catalogue of panel
+// templates and the gallery's pages, gathered in one GameContent that the program (or a test) owns and fills
+// with RegisterContent (app::RegisterGame does it for the program). Each builder makes its objects in the
+// scene being loaded; they run in list order, and Awake/OnEnable of everything follow once all ran.
 
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "engine/render/Gallery.h"
+#include "ui/PanelInstance.h"
 
 namespace engine {
 class Scene;
@@ -22,18 +25,29 @@ struct SceneContent {
   ContentBuilder build;
 };
 
-// The splash scene: the catalogue, the splash flow and the game manager, then what was added.
-[[nodiscard]] std::vector<SceneContent>& SplashContent();
-// The gameplay scene: the menus and the play field, in the order added.
-[[nodiscard]] std::vector<SceneContent>& GameplayContent();
+struct GameContent {
+  GameContent() = default;
+  // Builders and gallery pages hold references into it: it stays where it was made.
+  GameContent(const GameContent&) = delete;
+  GameContent& operator=(const GameContent&) = delete;
 
-void AddSplashContent(std::string name, ContentBuilder build);
-void AddGameplayContent(std::string name, ContentBuilder build);
+  // Every panel template of the game; the panel manager's catalogue.
+  PanelInstance panels;
+  // The splash scene: the catalogue, the splash flow and the game manager, then the panel manager and the audio.
+  std::vector<SceneContent> splash;
+  // The gameplay scene: the play field (the menus live on the panel manager, which outlives the splash).
+  std::vector<SceneContent> gameplay;
+  // The pages of `lanebeat gallery` drawn by the game's modules.
+  std::vector<engine::GallerySection> gallery;
+};
 
-void BuildSplash(engine::Scene& scene);
-void BuildGameplay(engine::Scene& scene);
+// Adds every panel template, both scenes' builders and the gallery pages of the game to `content`.
+void RegisterContent(GameContent& content);
 
-// Splash = 0, Gameplay = 1.
-void RegisterBuildList(engine::SceneManager& manager);
+void BuildSplash(engine::Scene& scene, const GameContent& content);
+void BuildGameplay(engine::Scene& scene, const GameContent& content);
+
+// Splash = 0, Gameplay = 1, built from `content`, which must outlive the scene manager.
+void RegisterBuildList(engine::SceneManager& manager, const GameContent& content);
 
 }  // namespace scenes

@@ -5,7 +5,7 @@
 
 #include "audio/AudioAssistant.h"
 #include "content/Catalogue.h"
-#include "content/ConfigManager.h"
+#include "core/ConfigManager.h"
 #include "core/Context.h"
 #include "core/Database.h"
 #include "core/EventGlobalManager.h"
@@ -14,7 +14,7 @@
 #include "engine/canvas/Text.h"
 #include "engine/object/Log.h"
 #include "engine/object/Object.h"
-#include "gameplay/PlayScreen.h"
+#include "screens/PlayScreen.h"
 #include "screens/FreePlayItem.h"
 #include "screens/MainScreen.h"
 #include "screens/PopupWarning.h"
@@ -28,13 +28,6 @@ GameData* Data() {
   GameManager* gm = GameManager::Instance();
   return gm ? gm->Data.get() : nullptr;
 }
-
-struct LinkRegistration {
-  LinkRegistration() {
-    ScreenLinks::Registered().showFreePlay = [](bool isHot) { FreePlayScreen::Show(isHot); };
-  }
-};
-const LinkRegistration linkRegistration;
 
 }  // namespace
 

@@ -5,28 +5,16 @@
 
 #include "audio/AudioAssistant.h"
 #include "content/Catalogue.h"
-#include "content/ConfigManager.h"
+#include "core/ConfigManager.h"
 #include "core/Context.h"
 #include "core/EventGlobalManager.h"
 #include "engine/canvas/Button.h"
 #include "engine/canvas/Text.h"
 #include "engine/object/Object.h"
-#include "gameplay/PlayScreen.h"
+#include "screens/PlayScreen.h"
 #include "screens/ScreenLinks.h"
 #include "services/AnalyticManager.h"
 #include "ui/GUIManager.h"
-
-namespace {
-
-// The play screen opens the lose screen through ScreenLinks.
-struct LinkRegistration {
-  LinkRegistration() {
-    ScreenLinks::Registered().showLose = [] { LoseScreen::Show(); };
-  }
-};
-const LinkRegistration linkRegistration;
-
-}  // namespace
 
 LoseScreen* LoseScreen::Show() {
   GUIManager* gui = GUIManager::Instance();

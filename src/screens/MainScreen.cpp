@@ -15,7 +15,7 @@
 #include "engine/object/Engine.h"
 #include "engine/object/Object.h"
 #include "engine/platform/Platform.h"
-#include "gameplay/PlayScreen.h"
+#include "screens/PlayScreen.h"
 #include "screens/PopupQuit.h"
 #include "screens/FreePlayScreen.h"
 #include "screens/PopupBuyLife.h"
@@ -47,11 +47,6 @@ void ShowHook() {
   }
   MainScreen::Show();
 }
-
-struct HookRegistration {
-  HookRegistration() { StartupPanels::RegisteredShowMainScreen() = ShowHook; }
-};
-const HookRegistration hookRegistration;
 
 }  // namespace
 

@@ -32,8 +32,8 @@ class MainScreen : public UIPanel {
   static MainScreen* Show();
   // 1 to 366, on the local calendar. The badge and the daily-reward claim compare only this number.
   [[nodiscard]] static int DayOfYear(engine::DateTime t);
-  // Makes Show the current run's start-up hook for the main screen. Every run starts with it (this file
-  // registers it); tests that cleared it call this again.
+  // Makes Show the current run's start-up hook for the main screen (screens::LinkScreens does it for every run
+  // of the game).
   static void RegisterShowHook();
 
   using UIPanel::OnAppear;

@@ -19,7 +19,7 @@
 #include "screens/MainScreen.h"
 #include "screens/PopupBuyLife.h"
 #include "screens/PopupLuckyWheelReward.h"
-#include "services/PushNotificationManager.h"
+#include "core/PushNotificationManager.h"
 #include "ui/GUIManager.h"
 
 namespace {

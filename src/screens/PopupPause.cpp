@@ -7,7 +7,7 @@
 #include "engine/object/Engine.h"
 #include "engine/object/Object.h"
 #include "gameplay/GameplayController.h"
-#include "gameplay/PlayScreen.h"
+#include "screens/PlayScreen.h"
 #include "screens/PopupStart.h"
 #include "screens/ScreenLinks.h"
 #include "ui/GUIManager.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/canvas/Image.h"
-#include "gameplay/PlayScreen.h"
+#include "screens/PlayScreen.h"
 #include "screens/PopupPause.h"
 #include "ui/GUIManager.h"
 

@@ -3,21 +3,11 @@
 #include "core/MissingSeam.h"
 #include "engine/object/Engine.h"
 
-ScreenLinks& ScreenLinks::Current() {
-  engine::RunContext& ctx = engine::Engine::Current().ctx();
-  if (ScreenLinks* links = ctx.find<ScreenLinks>()) return *links;
-  return ctx.emplace<ScreenLinks>(Registered());
-}
-
-ScreenLinks& ScreenLinks::Registered() {
-  static ScreenLinks registered;
-  return registered;
-}
+ScreenLinks& ScreenLinks::Current() { return engine::Engine::Current().ctx().ensure<ScreenLinks>(); }
 
 void ScreenLinks::ReportMissing(const std::string& screen) {
   ReportMissingSeam("ScreenLinks." + screen, screen + ".Show was asked for, but no " + screen +
-                                                 " is linked into the game; link src/screens/" + screen +
-                                                 ".cpp, which sets ScreenLinks.");
+                                                 " is linked into this run; screens::LinkScreens sets ScreenLinks.");
 }
 
 void ScreenLinks::WinScreen(int score, float perfect) {

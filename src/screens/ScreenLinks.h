@@ -1,12 +1,10 @@
 #pragma once
 // The screens that the play screen and the popups open but that live in files of their own (win, lose,
-// story mode, free play). Each of those screens registers its static Show when its file is linked in; a run
-// starts with the registered links, and a test may change its own run's. Until a link is set a request is
-// logged once per run and dropped, so a game without the screen still runs.
+// story mode, free play). screens::LinkScreens points the current run's entries at those screens' static Show
+// (every run of the game gets it with its panel manager); until then a request is logged once per run and
+// dropped, so a game without them still runs.
 //
 //   ScreenLinks::Current().showWin = [](int score, float perfect) { ... };   // this run only
-//
-// Plain function pointers on purpose: they are registered before main runs, in any order of the files.
 
 #include <string>
 
@@ -21,10 +19,8 @@ struct ScreenLinks {
   ShowStoryMode showStoryMode = nullptr;
   ShowFreePlay showFreePlay = nullptr;
 
-  // The current run's links, copied from the registered ones when first asked for.
+  // The current run's links; none until LinkScreens (or a test) sets them.
   [[nodiscard]] static ScreenLinks& Current();
-  // What the screens' files register for every run.
-  static ScreenLinks& Registered();
 
   static void WinScreen(int score, float perfect);
   static void LoseScreen();
@@ -34,3 +30,9 @@ struct ScreenLinks {
  private:
   static void ReportMissing(const std::string& screen);
 };
+
+namespace screens {
+// Points the current run's ScreenLinks at the win, lose, story mode and free play screens, and its start-up
+// main screen hook (StartupPanels::showMainScreen) at MainScreen::Show.
+void LinkScreens();
+}  // namespace screens

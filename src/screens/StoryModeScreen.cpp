@@ -5,7 +5,7 @@
 
 #include "audio/AudioAssistant.h"
 #include "content/Catalogue.h"
-#include "content/ConfigManager.h"
+#include "core/ConfigManager.h"
 #include "core/Context.h"
 #include "core/EventGlobalManager.h"
 #include "core/GameManager.h"
@@ -14,7 +14,7 @@
 #include "engine/object/Log.h"
 #include "engine/object/Object.h"
 #include "engine/render/Sprite.h"
-#include "gameplay/PlayScreen.h"
+#include "screens/PlayScreen.h"
 #include "screens/MainScreen.h"
 #include "screens/ScreenLinks.h"
 #include "services/AnalyticManager.h"
@@ -31,13 +31,6 @@ GameData* Data() {
 int32_t At(const std::vector<int32_t>& list, int32_t index) {
   return index >= 0 && size_t(index) < list.size() ? list[size_t(index)] : 0;
 }
-
-struct LinkRegistration {
-  LinkRegistration() {
-    ScreenLinks::Registered().showStoryMode = [] { StoryModeScreen::Show(); };
-  }
-};
-const LinkRegistration linkRegistration;
 
 }  // namespace
 

@@ -6,7 +6,7 @@
 
 #include "audio/AudioAssistant.h"
 #include "content/Catalogue.h"
-#include "content/ConfigManager.h"
+#include "core/ConfigManager.h"
 #include "core/Context.h"
 #include "core/Database.h"
 #include "core/EventGlobalManager.h"
@@ -19,7 +19,7 @@
 #include "engine/object/Object.h"
 #include "engine/object/Saturating.h"
 #include "engine/platform/Platform.h"
-#include "gameplay/PlayScreen.h"
+#include "screens/PlayScreen.h"
 #include "gameplay/PlayStats.h"
 #include "screens/PopupRate.h"
 #include "screens/PopupWarning.h"
@@ -34,14 +34,6 @@ GameData* Data() {
   GameManager* gm = GameManager::Instance();
   return gm ? gm->Data.get() : nullptr;
 }
-
-// The play screen opens the win screen through ScreenLinks.
-struct LinkRegistration {
-  LinkRegistration() {
-    ScreenLinks::Registered().showWin = [](int score, float perfect) { WinScreen::Show(score, perfect); };
-  }
-};
-const LinkRegistration linkRegistration;
 
 // A list entry that must exist; a record that lacks it is reported, not written past.
 int32_t* Entry(std::vector<int32_t>& list, int index, const char* what) {

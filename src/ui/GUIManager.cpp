@@ -126,7 +126,8 @@ UIPanel* GUIManager::NewPanel(UI_PANEL id) {
     const engine::Prefab* prefab = GetTemplate(id);
     if (!prefab) {
       engine::log::Error("GUIManager.NewPanel: no panel template for id " + std::string(ToString(id)) +
-                         "; add one to the panel catalogue (PanelTemplates).");
+                         "; add one to the panel catalogue (PanelTemplates): the game registers its templates in "
+                         "scenes::RegisterContent.");
       return nullptr;
     }
     panel = engine::Instantiate<UIPanel>(*prefab, &layer->object());

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "ContentFixtures.h"
-#include "content/ConfigManager.h"
+#include "core/ConfigManager.h"
 #include "engine/object/Log.h"
 #include "engine/EngineTestFixture.h"
 

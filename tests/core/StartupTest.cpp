@@ -11,11 +11,12 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/platform/Application.h"
 #include "engine/scene/SceneManager.h"
+#include "RegisteredGame.h"
 #include "scenes/SceneContent.h"
 #include "screens/PopupDailyReward.h"
 #include "screens/PopupLuckyWheel.h"
 #include "engine/canvas/Button.h"
-#include "services/PushNotificationManager.h"
+#include "core/PushNotificationManager.h"
 
 namespace {
 
@@ -24,6 +25,7 @@ constexpr const char* kComeback = "Your daily reward is ready! Comeback and feel
 // Platform services that outlive several launches of the game, as a device's do.
 class Launches : public ::testing::Test {
  protected:
+  RegisteredGame game;
   engine::MemoryPreferenceStore store;
   engine::TestTrustedClock clock{*engine::ParseIso8601("2026-12-22T08:00:00")};
   engine::MemoryLocalNotifications notifications;
@@ -63,7 +65,7 @@ class Launches : public ::testing::Test {
     engine::Engine engine;
     GiveRun();
     engine::SceneManager sceneManager(engine);
-    scenes::RegisterBuildList(sceneManager);
+    scenes::RegisterBuildList(sceneManager, game.registry.content);
     sceneManager.LoadScene(int(SCENE_INDEX::Splash));
     for (int i = 0; i < int(seconds * 60); ++i) engine.RunFrame(1.0f / 60);
     application = engine::Application::Current();
@@ -74,12 +76,12 @@ class Launches : public ::testing::Test {
   // The splash scene as start-up alone sees it: without the panel manager that fills the seams itself, so a
   // test can watch (or leave empty) the seams.
   struct SplashWithoutPanelManager {
-    std::vector<scenes::SceneContent> saved = scenes::SplashContent();
-    SplashWithoutPanelManager() {
-      auto& content = scenes::SplashContent();
+    std::vector<scenes::SceneContent>& content;
+    std::vector<scenes::SceneContent> saved = content;
+    explicit SplashWithoutPanelManager(std::vector<scenes::SceneContent>& splash) : content(splash) {
       std::erase_if(content, [](const scenes::SceneContent& c) { return c.name == "GUIManager"; });
     }
-    ~SplashWithoutPanelManager() { scenes::SplashContent() = saved; }
+    ~SplashWithoutPanelManager() { content = saved; }
   };
 
   GameData Record() {
@@ -93,7 +95,7 @@ class Launches : public ::testing::Test {
 }  // namespace
 
 TEST_F(Launches, StartUpRunsInOrderAndShowsTheMainScreenOnce) {
-  SplashWithoutPanelManager splash;
+  SplashWithoutPanelManager splash{game.registry.content.splash};
   engine::Object* overlay = nullptr;
   panels.guiInit = [&] { steps.push_back(store.HasKey("GameData") ? "init after record" : "init"); };
   panels.loadingUI = [&] {
@@ -114,7 +116,7 @@ TEST_F(Launches, StartUpRunsInOrderAndShowsTheMainScreenOnce) {
 }
 
 TEST_F(Launches, MissingPanelManagerIsReportedOncePerRequest) {
-  SplashWithoutPanelManager splash;
+  SplashWithoutPanelManager splash{game.registry.content.splash};
   Launch();
   // Only start-up's own lines: the outside services may complain too, beside the game.
   std::erase_if(errors, [](const std::string& e) { return e.find("start-up:") == std::string::npos; });
@@ -180,7 +182,7 @@ TEST_F(Launches, TheSavedMusicAndSoundLevelsHoldFromTheFirstSound) {
   engine::Engine engine;
   GiveRun();
   engine::SceneManager sceneManager(engine);
-  scenes::RegisterBuildList(sceneManager);
+  scenes::RegisterBuildList(sceneManager, game.registry.content);
   sceneManager.LoadScene(int(SCENE_INDEX::Splash));
   int musicFrames = 0;
   for (int frame = 0; frame < 60; ++frame) {
@@ -275,7 +277,7 @@ class ClockMovedBetweenLaunches : public Launches {
     engine::Engine engine;
     GiveRun();
     engine::SceneManager sceneManager(engine);
-    scenes::RegisterBuildList(sceneManager);
+    scenes::RegisterBuildList(sceneManager, game.registry.content);
     sceneManager.LoadScene(int(SCENE_INDEX::Splash));
     for (int i = 0; i < 60; ++i) engine.RunFrame(1.0f / 60);
     ASSERT_TRUE(GameManager::Instance()->GameInited);

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "content/ConfigManager.h"
+#include "core/ConfigManager.h"
 #include "content/NoteTiming.h"
 #include "core/Context.h"
 #include "core/EventGlobalManager.h"

@@ -9,7 +9,7 @@
 #include "engine/canvas/Text.h"
 #include "engine/render/SpriteRenderer.h"
 #include "gameplay/ObjectPerfect.h"
-#include "gameplay/PlayScreen.h"
+#include "screens/PlayScreen.h"
 #include "screens/LoseScreen.h"
 #include "screens/WinScreen.h"
 #include "ui/GUIManager.h"

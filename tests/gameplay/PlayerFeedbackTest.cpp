@@ -9,7 +9,7 @@
 
 #include "gameplay/GameplayFixture.h"
 #include "core/GameManager.h"
-#include "gameplay/PlayScreen.h"
+#include "screens/PlayScreen.h"
 
 using namespace gameplay_test;
 

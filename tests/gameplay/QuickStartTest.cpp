@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "gameplay/QuickStart.h"
+#include "screens/QuickStart.h"
 
 TEST(QuickStart, CommandLineWordsBecomeARequestAndUnknownOnesAreRefusedByName) {
   struct Case {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "audio/AudioAssistant.h"
-#include "content/ConfigManager.h"
+#include "core/ConfigManager.h"
 #include "core/Context.h"
 #include "core/EventGlobalManager.h"
 #include "core/GameManager.h"
@@ -25,7 +25,7 @@
 #include "engine/render/Renderer.h"
 #include "scenes/art/GameArt.h"
 #include "engine/tween/Tween.h"
-#include "scenes/PanelCatalogue.h"
+#include "RegisteredGame.h"
 #include "screens/MainScreen.h"
 #include "ui/GUIManager.h"
 #include "ui/PanelInstance.h"
@@ -50,7 +50,7 @@ inline engine::Prefab StandIn(UI_PANEL id) {
 
 // The game's own template for `id`.
 inline engine::Prefab RealTemplate(UI_PANEL id) {
-  for (const engine::Prefab& p : scenes::PanelTemplates()) {
+  for (const engine::Prefab& p : GamePanelTemplates()) {
     if (p.name == ToString(id)) return p;
   }
   ADD_FAILURE() << "no template named " << ToString(id) << " is registered";

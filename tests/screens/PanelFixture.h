@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "content/ConfigManager.h"
+#include "core/ConfigManager.h"
 #include "core/Context.h"
 #include "core/EventGlobalManager.h"
 #include "core/GameManager.h"
@@ -22,7 +22,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/tween/Tween.h"
 #include "gameplay/PlayFieldEvents.h"
-#include "scenes/PanelCatalogue.h"
+#include "RegisteredGame.h"
 #include "scenes/art/GameArt.h"
 #include "screens/ScreenLinks.h"
 #include "screens/StorePage.h"
@@ -86,7 +86,7 @@ inline content::Catalogue TestCatalogue() {
 class PanelTest : public EngineTest {
  protected:
   engine::Renderer renderer;
-  PanelInstance catalogue{scenes::PanelTemplates()};
+  PanelInstance catalogue{GamePanelTemplates()};
   GUIManager* gui = nullptr;
   GameManager* game = nullptr;
   ConfigManager* config = nullptr;

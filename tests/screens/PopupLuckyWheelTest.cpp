@@ -5,7 +5,7 @@
 #include "RewardsFixture.h"
 #include "screens/PopupBuyLife.h"
 #include "screens/PopupLuckyWheelReward.h"
-#include "services/PushNotificationManager.h"
+#include "core/PushNotificationManager.h"
 
 namespace rewards_test {
 namespace {

@@ -5,7 +5,7 @@
 #include "engine/tween/Tween.h"
 #include "core/EventGlobalManager.h"
 #include "gameplay/GameplayController.h"
-#include "gameplay/PlayScreen.h"
+#include "screens/PlayScreen.h"
 #include "screens/PanelFixture.h"
 #include "engine/canvas/Image.h"
 #include "screens/PopupPause.h"

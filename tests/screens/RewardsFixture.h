@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "content/ConfigManager.h"
+#include "core/ConfigManager.h"
 #include "core/Context.h"
 #include "core/EventGlobalManager.h"
 #include "core/GameManager.h"
@@ -25,7 +25,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/render/Renderer.h"
 #include "engine/tween/Tween.h"
-#include "scenes/PanelCatalogue.h"
+#include "RegisteredGame.h"
 #include "scenes/art/GameArt.h"
 #include "screens/MainScreen.h"
 #include "services/GameServices.h"
@@ -79,7 +79,7 @@ class RewardsTest : public EngineTest {
   engine::MemoryAnalytics analytics;
   engine::platform::ScopedAnalyticsServices analyticsServices{&analytics, nullptr, nullptr};
   engine::Renderer renderer;
-  PanelInstance catalogue{scenes::PanelTemplates()};
+  PanelInstance catalogue{GamePanelTemplates()};
   GUIManager* gui = nullptr;
   GameData* data = nullptr;
   int startPlays = 0, continues = 0, goldUpdates = 0, lifeUpdates = 0;

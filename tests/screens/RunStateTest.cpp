@@ -36,7 +36,7 @@ TEST(RunState, WhatARunSetsIsGoneInTheNextRun) {
       {"wheel's draws", [] { PopupLuckyWheel::randomRange() = [](int min, int) { return min; }; },
        [] { return !PopupLuckyWheel::randomRange(); }},
       {"screen link", [] { ScreenLinks::Current().showWin = ShowNoWin; },
-       [] { return ScreenLinks::Current().showWin == ScreenLinks::Registered().showWin; }},
+       [] { return ScreenLinks::Current().showWin == nullptr; }},
       {"start-up hook", [] { StartupPanels::Current().guiInit = [] {}; },
        [] { return !StartupPanels::Current().guiInit; }},
       {"countdown hook", [] { GameplayHooks::Current().showCountdown = [](int, float) {}; },

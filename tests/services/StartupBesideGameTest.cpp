@@ -8,6 +8,7 @@
 #include "core/GameManager.h"
 #include "core/LoadingManager.h"
 #include "engine/scene/SceneManager.h"
+#include "RegisteredGame.h"
 #include "scenes/SceneContent.h"
 #include "services/AnalyticManager.h"
 #include "services/ServicesFixture.h"
@@ -18,6 +19,7 @@ namespace {
 class StartupBesideGame : public ::testing::Test {
  protected:
   ThreadSafeLogCapture logs;
+  RegisteredGame game;
   engine::MemoryPreferenceStore store;
   engine::TestTrustedClock clock{*engine::ParseIso8601("2026-03-01T09:30:00")};
   engine::MemoryLocalNotifications notifications;
@@ -48,7 +50,7 @@ TEST_F(StartupBesideGame, GameReachesTheMenusWhileTheCheckRunsAndTheGateOpensAft
   engine::Engine engine;
   GiveRun();
   engine::SceneManager sceneManager(engine);
-  scenes::RegisterBuildList(sceneManager);
+  scenes::RegisterBuildList(sceneManager, game.registry.content);
   sceneManager.LoadScene(int(SCENE_INDEX::Splash));
   for (int i = 0; i < 120; ++i) engine.RunFrame(1.0f / 60);
 

@@ -1,4 +1,4 @@
-#include "util/BWVibrate.h"
+#include "core/BWVibrate.h"
 
 #include <gtest/gtest.h>
 

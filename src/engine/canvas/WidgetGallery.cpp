@@ -14,11 +14,8 @@
 #include "engine/canvas/Text.h"
 #include "engine/object/Engine.h"
 #include "engine/object/Log.h"
+#include "engine/canvas/WidgetGallery.h"
 #include "engine/render/Gallery.h"
-
-// Referenced by the program's link line (cmake/canvas.cmake) so that this page is not dropped from the
-// static library.
-extern "C" const int lanebeatWidgetGallery = 1;
 
 namespace engine {
 namespace {
@@ -196,6 +193,6 @@ bool RenderWidgets(Renderer& renderer, const fs::path& dir) {
 
 }  // namespace
 
-LANEBEAT_GALLERY_SECTION({"widgets", RenderWidgets});
+GallerySection WidgetGallerySection() { return {"widgets", RenderWidgets}; }
 
 }  // namespace engine

@@ -1,15 +1,11 @@
 #pragma once
 // `lanebeat gallery OUT_DIR`: every drawn picture, the canvas widgets and every character's animations as
-// PNGs for review. Modules add their pages with a section; the command runs each in turn on a headless
-// renderer whose atlas already holds the game's art.
-//
-// A section registered by a static LANEBEAT_GALLERY_SECTION must live in a file the program links anyway
-// (static libraries drop unreferenced files); otherwise call RegisterGallerySection from code that runs.
+// PNGs for review. Modules make their pages as sections; the game registers them with its content and the
+// command runs each in turn on a headless renderer whose atlas already holds the game's art.
 
 #include <filesystem>
 #include <functional>
 #include <string>
-#include <vector>
 
 namespace engine {
 
@@ -21,18 +17,4 @@ struct GallerySection {
   std::function<bool(Renderer& renderer, const std::filesystem::path& dir)> run;
 };
 
-std::vector<GallerySection>& GallerySections();
-inline void RegisterGallerySection(GallerySection section) { GallerySections().push_back(std::move(section)); }
-
-struct GallerySectionRegistration {
-  explicit GallerySectionRegistration(GallerySection s) { RegisterGallerySection(std::move(s)); }
-};
-
 }  // namespace engine
-
-#define LANEBEAT_GALLERY_CONCAT2(a, b) a##b
-#define LANEBEAT_GALLERY_CONCAT(a, b) LANEBEAT_GALLERY_CONCAT2(a, b)
-// LANEBEAT_GALLERY_SECTION({"characters", [](engine::Renderer& r, const std::filesystem::path& dir) { ... }});
-#define LANEBEAT_GALLERY_SECTION(...)                                                \
-  static ::engine::GallerySectionRegistration LANEBEAT_GALLERY_CONCAT(gallerySection_, \
-                                                                      __LINE__)(::engine::GallerySection __VA_ARGS__)

@@ -27,12 +27,13 @@
 //   button_green button_blue button_red button_yellow button_grey   sliced buttons (40 px borders), white text
 //   badge progress_back progress_fill white circle_soft
 //
-// The palette: deep violet night stage, lanes in pink / cyan / lime / orange, warm gold for rewards.
+// The palette (ui/Palette.h): deep violet night stage, lanes in pink / cyan / lime / orange, warm gold for rewards.
 
 #include <string>
 #include <vector>
 
 #include "engine/object/Math.h"
+#include "ui/Palette.h"
 
 namespace engine {
 class Renderer;
@@ -43,20 +44,6 @@ namespace art {
 // One colour per lane (0 left, 1 down, 2 up, 3 right).
 [[nodiscard]] engine::Color LaneColor(int lane);
 [[nodiscard]] const char* LaneName(int lane);  // "left", "down", "up", "right"
-
-namespace palette {
-inline constexpr engine::Color kNight = engine::Color::Hex(0x14102a);
-inline constexpr engine::Color kDusk = engine::Color::Hex(0x2b1f5c);
-inline constexpr engine::Color kViolet = engine::Color::Hex(0x5b3cc4);
-inline constexpr engine::Color kPink = engine::Color::Hex(0xff4f9a);
-inline constexpr engine::Color kCyan = engine::Color::Hex(0x33d6ff);
-inline constexpr engine::Color kLime = engine::Color::Hex(0x7ee05a);
-inline constexpr engine::Color kOrange = engine::Color::Hex(0xffa133);
-inline constexpr engine::Color kGold = engine::Color::Hex(0xffc93c);
-inline constexpr engine::Color kRed = engine::Color::Hex(0xff4a5a);
-inline constexpr engine::Color kCream = engine::Color::Hex(0xfff4e0);
-inline constexpr engine::Color kInk = engine::Color::Hex(0x1a1433);
-}  // namespace palette
 
 // Draws every picture into renderer.atlas(); files in `artDir` (default assets/art) replace drawn ones.
 // `charactersJson`: the character catalogue for the avatars (missing file: no avatars, one log line); a

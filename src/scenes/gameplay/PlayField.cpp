@@ -25,10 +25,9 @@
 #include "gameplay/GameplayController.h"
 #include "gameplay/ObjectMove.h"
 #include "gameplay/ObjectPerfect.h"
-#include "gameplay/QuickStart.h"
+#include "screens/QuickStart.h"
 #include "gameplay/TextTut.h"
 #include "scenes/gameplay/LaneKeyLabels.h"
-#include "scenes/SceneContent.h"
 #include "scenes/art/GameArt.h"
 #include "scenes/gameplay/HitFlash.h"
 #include "scenes/gameplay/LaneHitArea.h"
@@ -304,20 +303,5 @@ const engine::Prefab& RatingPrefab() {
 }
 
 void BuildPlayField(engine::Scene& scene) { Build(scene); }
-
-void AddPlayField() {
-  for (const SceneContent& entry : GameplayContent()) {
-    if (entry.name == "PlayField") return;
-  }
-  AddGameplayContent("PlayField", BuildPlayField);
-}
-
-namespace {
-// The game is linked whole, so this puts the play field into every gameplay scene the game loads.
-struct Registration {
-  Registration() { AddPlayField(); }
-};
-const Registration registration;
-}  // namespace
 
 }  // namespace scenes

@@ -19,9 +19,7 @@ namespace scenes {
 inline constexpr float kLaneX[4] = {-2.1f, -0.7f, 0.7f, 2.1f};
 inline constexpr float kTargetLineY = -3.5f;
 
-// Adds the play field to the gameplay scene's content (once, however often it is called).
-void AddPlayField();
-// Builds the play field into the scene being loaded.
+// Builds the play field into the scene being loaded (the gameplay scene's "PlayField" content).
 void BuildPlayField(engine::Scene& scene);
 
 // The templates, alive for the whole run.

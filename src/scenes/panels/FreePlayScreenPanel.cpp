@@ -4,8 +4,8 @@
 // the play button.
 
 #include "engine/canvas/ScrollList.h"
-#include "scenes/PanelCatalogue.h"
 #include "scenes/panels/PanelBuild.h"
+#include "scenes/panels/PanelTemplates.h"
 #include "screens/FreePlayItem.h"
 #include "screens/FreePlayScreen.h"
 
@@ -96,8 +96,11 @@ void Content(FreePlayScreen& screen, Object& root) {
   screen.item = &RowTemplate();
 }
 
-const PanelTemplate registration{PanelShell<FreePlayScreen>(UI_PANEL::FreePlayScreen, UIPanel::ANIM_IN::FROM_RIGHT,
-                                                            UIPanel::ANIM_OUT::NONE, 0.3f, 0.25f, Content)};
-
 }  // namespace
+
+engine::Prefab FreePlayScreenTemplate() {
+  return PanelShell<FreePlayScreen>(UI_PANEL::FreePlayScreen, UIPanel::ANIM_IN::FROM_RIGHT,
+      UIPanel::ANIM_OUT::NONE, 0.3f, 0.25f, Content);
+}
+
 }  // namespace scenes::panels

@@ -1,8 +1,8 @@
 // The lose screen over the stopped stage: a big empty heart, the three ways on (continue with full hearts,
 // replay, and the menu, which unlocks after a few seconds).
 
-#include "scenes/PanelCatalogue.h"
 #include "scenes/panels/PanelBuild.h"
+#include "scenes/panels/PanelTemplates.h"
 #include "screens/LoseScreen.h"
 
 namespace scenes::panels {
@@ -41,8 +41,11 @@ void Content(LoseScreen& screen, Object& root) {
   screen.backKeyButton = screen.btnClose;
 }
 
-const PanelTemplate registration{PanelShell<LoseScreen>(UI_PANEL::LoseScreen, UIPanel::ANIM_IN::FADE_ALPHA,
-                                                        UIPanel::ANIM_OUT::NONE, 0.35f, 0.25f, Content)};
-
 }  // namespace
+
+engine::Prefab LoseScreenTemplate() {
+  return PanelShell<LoseScreen>(UI_PANEL::LoseScreen, UIPanel::ANIM_IN::FADE_ALPHA,
+      UIPanel::ANIM_OUT::NONE, 0.35f, 0.25f, Content);
+}
+
 }  // namespace scenes::panels

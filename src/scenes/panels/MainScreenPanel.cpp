@@ -2,8 +2,8 @@
 // stacked in the middle, and the daily reward and lucky wheel as two big cards at the bottom, each with its
 // badge in the corner.
 
-#include "scenes/PanelCatalogue.h"
 #include "scenes/panels/PanelBuild.h"
+#include "scenes/panels/PanelTemplates.h"
 #include "screens/MainScreen.h"
 
 namespace scenes::panels {
@@ -89,8 +89,11 @@ void Content(MainScreen& screen, Object& root) {
   screen.notiLucky = Badge(*lucky, "notiLucky", {180, 160});
 }
 
-const PanelTemplate registration{PanelShell<MainScreen>(UI_PANEL::MainScreen, UIPanel::ANIM_IN::FADE_ALPHA,
-                                                        UIPanel::ANIM_OUT::NONE, 0.3f, 0.25f, Content)};
-
 }  // namespace
+
+engine::Prefab MainScreenTemplate() {
+  return PanelShell<MainScreen>(UI_PANEL::MainScreen, UIPanel::ANIM_IN::FADE_ALPHA,
+      UIPanel::ANIM_OUT::NONE, 0.3f, 0.25f, Content);
+}
+
 }  // namespace scenes::panels

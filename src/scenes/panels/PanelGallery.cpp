@@ -5,7 +5,7 @@
 #include <functional>
 #include <memory>
 
-#include "content/ConfigManager.h"
+#include "core/ConfigManager.h"
 #include "core/Context.h"
 #include "core/GameManager.h"
 #include "engine/canvas/Canvas.h"
@@ -14,9 +14,9 @@
 #include "engine/object/Time.h"
 #include "engine/render/Gallery.h"
 #include "engine/render/Renderer.h"
-#include "gameplay/PlayScreen.h"
-#include "scenes/PanelCatalogue.h"
+#include "screens/PlayScreen.h"
 #include "scenes/PanelLayers.h"
+#include "scenes/panels/PanelGalleries.h"
 #include "screens/PopupNoInternet.h"
 #include "screens/PopupPause.h"
 #include "screens/PopupRate.h"
@@ -35,13 +35,13 @@ void Run(engine::Engine& engine, double seconds) {
   for (int i = 0; i < int(seconds / kDt + 0.5); ++i) engine.RunFrame(kDt);
 }
 
-bool Render(engine::Renderer& renderer, const std::filesystem::path& dir) {
+bool Render(const PanelInstance& catalogue, engine::Renderer& renderer, const std::filesystem::path& dir) {
   engine::Engine& engine = engine::Engine::Current();
   engine::Scene* previousScene = engine.activeScene();
   engine::Scene& scene = engine.CreateScene("PlayPanels", 91);
   engine.SetActiveScene(&scene);
 
-  GUIManager* gui = BuildPanelManager(&GameCatalogue(), false);
+  GUIManager* gui = BuildPanelManager(&catalogue, false);
   gui->Init();
   engine::Object* gameObject = engine::Object::Create("GameManager");
   auto* game = gameObject->AddComponent<GameManager>();
@@ -143,7 +143,12 @@ bool Render(engine::Renderer& renderer, const std::filesystem::path& dir) {
   return ok;
 }
 
-LANEBEAT_GALLERY_SECTION({"play_panels", Render});
-
 }  // namespace
+
+engine::GallerySection PlayPanelsGallerySection(const PanelInstance& catalogue) {
+  return {"play_panels", [&catalogue](engine::Renderer& renderer, const std::filesystem::path& dir) {
+            return Render(catalogue, renderer, dir);
+          }};
+}
+
 }  // namespace scenes::panels

@@ -10,11 +10,11 @@
 #include "engine/anim/AnimationLibrary.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/SkeletonAnimation.h"
-#include "gameplay/PlayScreen.h"
-#include "scenes/PanelCatalogue.h"
+#include "screens/PlayScreen.h"
 #include "scenes/gameplay/PlayField.h"
 #include "scenes/gameplay/WorldPoint.h"
 #include "scenes/panels/PanelBuild.h"
+#include "scenes/panels/PanelTemplates.h"
 #include "content/ContentLoad.h"
 
 namespace scenes::panels {
@@ -171,8 +171,11 @@ void Content(PlayScreen& screen, Object& root) {
   howTo->SetActive(false);
 }
 
-const PanelTemplate registration{PanelShell<PlayScreen>(UI_PANEL::PlayScreen, UIPanel::ANIM_IN::FADE_ALPHA,
-                                                        UIPanel::ANIM_OUT::NONE, 0.35f, 0.3f, Content)};
-
 }  // namespace
+
+engine::Prefab PlayScreenTemplate() {
+  return PanelShell<PlayScreen>(UI_PANEL::PlayScreen, UIPanel::ANIM_IN::FADE_ALPHA,
+      UIPanel::ANIM_OUT::NONE, 0.35f, 0.3f, Content);
+}
+
 }  // namespace scenes::panels

@@ -1,8 +1,8 @@
 // The lives popup: a big heart, what one more heart per game means, the price in gold with the buy button,
 // and the lucky wheel as the way to win more.
 
-#include "scenes/PanelCatalogue.h"
 #include "scenes/panels/PanelBuild.h"
+#include "scenes/panels/PanelTemplates.h"
 #include "screens/PopupBuyLife.h"
 
 namespace scenes::panels {
@@ -46,8 +46,11 @@ void Content(PopupBuyLife& popup, Object& root) {
                 call(&PopupBuyLife::ButtonGetMore), 52);
 }
 
-const PanelTemplate registration{PanelShell<PopupBuyLife>(UI_PANEL::PopupBuyLife, UIPanel::ANIM_IN::FROM_SCALE,
-                                                          UIPanel::ANIM_OUT::TO_SCALE, 0.3f, 0.2f, Content)};
-
 }  // namespace
+
+engine::Prefab PopupBuyLifeTemplate() {
+  return PanelShell<PopupBuyLife>(UI_PANEL::PopupBuyLife, UIPanel::ANIM_IN::FROM_SCALE,
+      UIPanel::ANIM_OUT::TO_SCALE, 0.3f, 0.2f, Content);
+}
+
 }  // namespace scenes::panels

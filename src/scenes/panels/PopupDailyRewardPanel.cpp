@@ -1,8 +1,8 @@
 // The daily reward popup: seven day cells, four on the first row and three on the second with the seventh
 // day wide, each with its day, picture and amount. The day to claim now glows; days behind show a tick.
 
-#include "scenes/PanelCatalogue.h"
 #include "scenes/panels/PanelBuild.h"
+#include "scenes/panels/PanelTemplates.h"
 #include "screens/DailyRewardItem.h"
 #include "screens/PopupDailyReward.h"
 
@@ -71,8 +71,11 @@ void Content(PopupDailyReward& popup, Object& root) {
   popup.objRewardLifeDay7 = life;  // drawn under the cell's claimed mark, which comes after the cell body
 }
 
-const PanelTemplate registration{PanelShell<PopupDailyReward>(UI_PANEL::PopupDailyReward, UIPanel::ANIM_IN::FROM_SCALE,
-                                                              UIPanel::ANIM_OUT::TO_SCALE, 0.3f, 0.2f, Content)};
-
 }  // namespace
+
+engine::Prefab PopupDailyRewardTemplate() {
+  return PanelShell<PopupDailyReward>(UI_PANEL::PopupDailyReward, UIPanel::ANIM_IN::FROM_SCALE,
+      UIPanel::ANIM_OUT::TO_SCALE, 0.3f, 0.2f, Content);
+}
+
 }  // namespace scenes::panels

@@ -1,8 +1,8 @@
 // The lucky wheel popup: the big wheel with its pointer on top, the free spin button (or the countdown to the
 // next free spin in its place), the extra spin and the close button.
 
-#include "scenes/PanelCatalogue.h"
 #include "scenes/panels/PanelBuild.h"
+#include "scenes/panels/PanelTemplates.h"
 #include "screens/PopupLuckyWheel.h"
 
 namespace scenes::panels {
@@ -48,8 +48,11 @@ void Content(PopupLuckyWheel& popup, Object& root) {
   popup.backKeyButton = popup.btnClose;
 }
 
-const PanelTemplate registration{PanelShell<PopupLuckyWheel>(UI_PANEL::PopupLuckyWheel, UIPanel::ANIM_IN::FROM_SCALE,
-                                                             UIPanel::ANIM_OUT::TO_SCALE, 0.3f, 0.2f, Content)};
-
 }  // namespace
+
+engine::Prefab PopupLuckyWheelTemplate() {
+  return PanelShell<PopupLuckyWheel>(UI_PANEL::PopupLuckyWheel, UIPanel::ANIM_IN::FROM_SCALE,
+      UIPanel::ANIM_OUT::TO_SCALE, 0.3f, 0.2f, Content);
+}
+
 }  // namespace scenes::panels

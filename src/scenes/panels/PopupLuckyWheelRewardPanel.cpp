@@ -1,8 +1,8 @@
 // The reward popup: a glowing picture of what was won, "+amount" under it, a small heart beside the gold when
 // a life came with it, and a button to collect.
 
-#include "scenes/PanelCatalogue.h"
 #include "scenes/panels/PanelBuild.h"
+#include "scenes/panels/PanelTemplates.h"
 #include "screens/PopupLuckyWheelReward.h"
 
 namespace scenes::panels {
@@ -36,8 +36,11 @@ void Content(PopupLuckyWheelReward& popup, Object& root) {
   }, 64);
 }
 
-const PanelTemplate registration{PanelShell<PopupLuckyWheelReward>(
-    UI_PANEL::PopupLuckyWheelReward, UIPanel::ANIM_IN::FROM_SCALE, UIPanel::ANIM_OUT::TO_SCALE, 0.3f, 0.2f, Content)};
-
 }  // namespace
+
+engine::Prefab PopupLuckyWheelRewardTemplate() {
+  return PanelShell<PopupLuckyWheelReward>(
+      UI_PANEL::PopupLuckyWheelReward, UIPanel::ANIM_IN::FROM_SCALE, UIPanel::ANIM_OUT::TO_SCALE, 0.3f, 0.2f, Content);
+}
+
 }  // namespace scenes::panels

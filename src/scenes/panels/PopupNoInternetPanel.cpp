@@ -1,7 +1,7 @@
 // The no-connection notice: a card with a broken-signal sign, gone by itself after 3 seconds.
 
-#include "scenes/PanelCatalogue.h"
 #include "scenes/panels/PanelBuild.h"
+#include "scenes/panels/PanelTemplates.h"
 #include "screens/PopupNoInternet.h"
 
 namespace scenes::panels {
@@ -27,8 +27,11 @@ void Content(PopupNointernet&, Object& root) {
   hint->style.wrap = true;
 }
 
-const PanelTemplate registration{PanelShell<PopupNointernet>(UI_PANEL::PopupNoInternet, UIPanel::ANIM_IN::FROM_SCALE,
-                                                             UIPanel::ANIM_OUT::FADE_ALPHA, 0.3f, 0.25f, Content)};
-
 }  // namespace
+
+engine::Prefab PopupNoInternetTemplate() {
+  return PanelShell<PopupNointernet>(UI_PANEL::PopupNoInternet, UIPanel::ANIM_IN::FROM_SCALE,
+      UIPanel::ANIM_OUT::FADE_ALPHA, 0.3f, 0.25f, Content);
+}
+
 }  // namespace scenes::panels

@@ -1,8 +1,8 @@
 // The pause menu: a card over the dimmed game with the three ways on. Its transitions run on real time,
 // since the game's time stands still while it is open.
 
-#include "scenes/PanelCatalogue.h"
 #include "scenes/panels/PanelBuild.h"
+#include "scenes/panels/PanelTemplates.h"
 #include "screens/PopupPause.h"
 
 namespace scenes::panels {
@@ -32,8 +32,11 @@ void Content(PopupPause& popup, Object& root) {
   }, 68);
 }
 
-const PanelTemplate registration{PanelShell<PopupPause>(UI_PANEL::PopupPause, UIPanel::ANIM_IN::FROM_SCALE,
-                                                        UIPanel::ANIM_OUT::FADE_ALPHA, 0.25f, 0.2f, Content)};
-
 }  // namespace
+
+engine::Prefab PopupPauseTemplate() {
+  return PanelShell<PopupPause>(UI_PANEL::PopupPause, UIPanel::ANIM_IN::FROM_SCALE,
+      UIPanel::ANIM_OUT::FADE_ALPHA, 0.25f, 0.2f, Content);
+}
+
 }  // namespace scenes::panels

@@ -1,7 +1,7 @@
 // The leave-the-game question: a small card over the dimmed main screen, staying being the easy answer.
 
-#include "scenes/PanelCatalogue.h"
 #include "scenes/panels/PanelBuild.h"
+#include "scenes/panels/PanelTemplates.h"
 #include "screens/PopupQuit.h"
 
 namespace scenes::panels {
@@ -25,8 +25,11 @@ void Content(PopupQuit& popup, Object& root) {
   }, 68);
 }
 
-const PanelTemplate registration{PanelShell<PopupQuit>(UI_PANEL::PopupQuit, UIPanel::ANIM_IN::FROM_SCALE,
-                                                       UIPanel::ANIM_OUT::FADE_ALPHA, 0.25f, 0.2f, Content)};
-
 }  // namespace
+
+engine::Prefab PopupQuitTemplate() {
+  return PanelShell<PopupQuit>(UI_PANEL::PopupQuit, UIPanel::ANIM_IN::FROM_SCALE,
+      UIPanel::ANIM_OUT::FADE_ALPHA, 0.25f, 0.2f, Content);
+}
+
 }  // namespace scenes::panels

@@ -1,8 +1,8 @@
 // The rating popup: five stars to tap (all lit when it opens) and a confirm button; the cross closes it
 // without rating.
 
-#include "scenes/PanelCatalogue.h"
 #include "scenes/panels/PanelBuild.h"
+#include "scenes/panels/PanelTemplates.h"
 #include "screens/PopupRate.h"
 
 namespace scenes::panels {
@@ -38,8 +38,11 @@ void Content(PopupRate& popup, Object& root) {
   });
 }
 
-const PanelTemplate registration{PanelShell<PopupRate>(UI_PANEL::PopupRate, UIPanel::ANIM_IN::FROM_SCALE,
-                                                       UIPanel::ANIM_OUT::TO_SCALE, 0.3f, 0.25f, Content)};
-
 }  // namespace
+
+engine::Prefab PopupRateTemplate() {
+  return PanelShell<PopupRate>(UI_PANEL::PopupRate, UIPanel::ANIM_IN::FROM_SCALE,
+      UIPanel::ANIM_OUT::TO_SCALE, 0.3f, 0.25f, Content);
+}
+
 }  // namespace scenes::panels

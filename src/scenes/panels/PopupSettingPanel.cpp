@@ -6,8 +6,8 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/canvas/Slider.h"
-#include "scenes/PanelCatalogue.h"
 #include "scenes/panels/PanelBuild.h"
+#include "scenes/panels/PanelTemplates.h"
 #include "screens/PopupSetting.h"
 
 namespace scenes::panels {
@@ -197,8 +197,11 @@ void Content(PopupSetting& popup, Object& root) {
   });
 }
 
-const PanelTemplate registration{PanelShell<PopupSetting>(UI_PANEL::PopupSetting, UIPanel::ANIM_IN::FROM_SCALE,
-                                                          UIPanel::ANIM_OUT::TO_SCALE, 0.3f, 0.25f, Content)};
-
 }  // namespace
+
+engine::Prefab PopupSettingTemplate() {
+  return PanelShell<PopupSetting>(UI_PANEL::PopupSetting, UIPanel::ANIM_IN::FROM_SCALE,
+      UIPanel::ANIM_OUT::TO_SCALE, 0.3f, 0.25f, Content);
+}
+
 }  // namespace scenes::panels

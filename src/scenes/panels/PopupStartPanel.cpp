@@ -1,8 +1,8 @@
 // The countdown picture: a big number in the middle of the stage. It never takes a touch, so a finger
 // already on a lane is not blocked, and it hides at once so the next picture can follow.
 
-#include "scenes/PanelCatalogue.h"
 #include "scenes/panels/PanelBuild.h"
+#include "scenes/panels/PanelTemplates.h"
 #include "screens/PopupStart.h"
 
 namespace scenes::panels {
@@ -15,8 +15,11 @@ void Content(PopupStart& popup, engine::Object& root) {
   popup.img = picture;
 }
 
-const PanelTemplate registration{PanelShell<PopupStart>(UI_PANEL::PopupStart, UIPanel::ANIM_IN::FROM_SCALE,
-                                                        UIPanel::ANIM_OUT::NONE, 0.12f, 0, Content)};
-
 }  // namespace
+
+engine::Prefab PopupStartTemplate() {
+  return PanelShell<PopupStart>(UI_PANEL::PopupStart, UIPanel::ANIM_IN::FROM_SCALE,
+      UIPanel::ANIM_OUT::NONE, 0.12f, 0, Content);
+}
+
 }  // namespace scenes::panels

@@ -1,8 +1,8 @@
 // The message popup: a slim banner near the top that drops in and rises away. It sits between the screens' top
 // bar and the popups' titles and close buttons, and never takes a tap: whatever lies under it still works.
 
-#include "scenes/PanelCatalogue.h"
 #include "scenes/panels/PanelBuild.h"
+#include "scenes/panels/PanelTemplates.h"
 #include "screens/PopupWarning.h"
 
 namespace scenes::panels {
@@ -21,8 +21,11 @@ void Content(PopupWarning& popup, engine::Object& root) {
   popup.MessageText = message;
 }
 
-const PanelTemplate registration{PanelShell<PopupWarning>(UI_PANEL::PopupWarning, UIPanel::ANIM_IN::FROM_TOP,
-                                                          UIPanel::ANIM_OUT::TO_TOP, 0.4f, 0.35f, Content)};
-
 }  // namespace
+
+engine::Prefab PopupWarningTemplate() {
+  return PanelShell<PopupWarning>(UI_PANEL::PopupWarning, UIPanel::ANIM_IN::FROM_TOP,
+      UIPanel::ANIM_OUT::TO_TOP, 0.4f, 0.35f, Content);
+}
+
 }  // namespace scenes::panels

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "content/ConfigManager.h"
+#include "core/ConfigManager.h"
 #include "core/Context.h"
 #include "core/GameManager.h"
 #include "engine/canvas/Canvas.h"
@@ -15,8 +15,8 @@
 #include "engine/platform/Platform.h"
 #include "engine/render/Gallery.h"
 #include "engine/render/Renderer.h"
-#include "scenes/PanelCatalogue.h"
 #include "scenes/PanelLayers.h"
+#include "scenes/panels/PanelGalleries.h"
 #include "screens/LoseScreen.h"
 #include "screens/PopupBuyLife.h"
 #include "screens/PopupDailyReward.h"
@@ -35,13 +35,13 @@ void Run(engine::Engine& engine, double seconds) {
   for (int i = 0; i < int(seconds / kDt + 0.5); ++i) engine.RunFrame(kDt);
 }
 
-bool Render(engine::Renderer& renderer, const std::filesystem::path& dir) {
+bool Render(const PanelInstance& catalogue, engine::Renderer& renderer, const std::filesystem::path& dir) {
   engine::Engine& engine = engine::Engine::Current();
   engine::Scene* previousScene = engine.activeScene();
   engine::Scene& scene = engine.CreateScene("RewardPanels", 92);
   engine.SetActiveScene(&scene);
 
-  GUIManager* gui = BuildPanelManager(&GameCatalogue(), false);
+  GUIManager* gui = BuildPanelManager(&catalogue, false);
   gui->Init();
   ConfigManager* config = ConfigManager::Instance();
   engine::Object* gameObject = engine::Object::Create("GameManager");
@@ -140,7 +140,12 @@ bool Render(engine::Renderer& renderer, const std::filesystem::path& dir) {
   return ok;
 }
 
-LANEBEAT_GALLERY_SECTION({"reward_panels", Render});
-
 }  // namespace
+
+engine::GallerySection RewardPanelsGallerySection(const PanelInstance& catalogue) {
+  return {"reward_panels", [&catalogue](engine::Renderer& renderer, const std::filesystem::path& dir) {
+            return Render(catalogue, renderer, dir);
+          }};
+}
+
 }  // namespace scenes::panels

@@ -3,8 +3,8 @@
 // score and grade, the difficulty picker, and at the bottom either the start button or, for a week not open
 // yet, the lock note with the try button.
 
-#include "scenes/PanelCatalogue.h"
 #include "scenes/panels/PanelBuild.h"
+#include "scenes/panels/PanelTemplates.h"
 #include "screens/StoryModeScreen.h"
 
 namespace scenes::panels {
@@ -75,8 +75,11 @@ void Content(StoryModeScreen& screen, Object& root) {
   lock->SetActive(false);
 }
 
-const PanelTemplate registration{PanelShell<StoryModeScreen>(UI_PANEL::StoryModeScreen, UIPanel::ANIM_IN::FROM_RIGHT,
-                                                             UIPanel::ANIM_OUT::NONE, 0.3f, 0.25f, Content)};
-
 }  // namespace
+
+engine::Prefab StoryModeScreenTemplate() {
+  return PanelShell<StoryModeScreen>(UI_PANEL::StoryModeScreen, UIPanel::ANIM_IN::FROM_RIGHT,
+      UIPanel::ANIM_OUT::NONE, 0.3f, 0.25f, Content);
+}
+
 }  // namespace scenes::panels

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "scenes/PanelCatalogue.h"
 #include "scenes/panels/PanelBuild.h"
+#include "scenes/panels/PanelTemplates.h"
 #include "screens/WinScreen.h"
 
 namespace scenes::panels {
@@ -98,8 +98,11 @@ void Content(WinScreen& screen, Object& root) {
   screen.backKeyButton = screen.btnClose;
 }
 
-const PanelTemplate registration{PanelShell<WinScreen>(UI_PANEL::WinScreen, UIPanel::ANIM_IN::FROM_SCALE,
-                                                       UIPanel::ANIM_OUT::NONE, 0.35f, 0.25f, Content)};
-
 }  // namespace
+
+engine::Prefab WinScreenTemplate() {
+  return PanelShell<WinScreen>(UI_PANEL::WinScreen, UIPanel::ANIM_IN::FROM_SCALE,
+      UIPanel::ANIM_OUT::NONE, 0.35f, 0.25f, Content);
+}
+
 }  // namespace scenes::panels

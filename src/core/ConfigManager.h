@@ -7,6 +7,7 @@
 
 #include "content/Catalogue.h"
 #include "content/ContentLoad.h"
+#include "content/MusicNotes.h"
 #include "core/Singleton.h"
 
 class ConfigManager : public Singleton<ConfigManager> {
@@ -41,3 +42,8 @@ class ConfigManager : public Singleton<ConfigManager> {
  private:
   std::vector<content::Problem> loadProblems_;
 };
+
+namespace content {
+// The same for a song of the catalogue (ConfigManager's); empty when the song or its chart is missing.
+[[nodiscard]] std::vector<MusicNote> MusicNotesOf(KEZ_Song song, Difficult diff);
+}  // namespace content

@@ -1,7 +1,8 @@
-#include "content/ConfigManager.h"
+#include "core/ConfigManager.h"
 
 #include <string>
 
+#include "content/MusicNotes.h"
 #include "engine/object/Log.h"
 
 namespace {
@@ -58,3 +59,32 @@ const WeekConfig* ConfigManager::GetWeek(KEZ_Week id) const { return Find(DicWee
 const CharacterConfig* ConfigManager::GetCharacter(KEZ_Character id) const {
   return Find(DicCharacter, Characters, id);
 }
+
+// The records' lookups through the catalogue manager: they live beside it, since the records are plain content.
+const CharacterConfig* SongConfig::EnemyData() const {
+  ConfigManager* manager = ConfigManager::Instance();
+  return manager ? manager->GetCharacter(Enemy) : nullptr;
+}
+
+const SongConfig* WeekConfig::GetSongConfig(int index) const {
+  if (index < 0 || index >= static_cast<int>(ListSongs.size())) {
+    engine::log::Error("[WeekConfig] week " + std::string(ToString(ID)) + " has " +
+                       std::to_string(ListSongs.size()) + " songs; GetSongConfig(" + std::to_string(index) +
+                       ") is outside the list");
+    return nullptr;
+  }
+  ConfigManager* manager = ConfigManager::Instance();
+  return manager ? manager->GetSong(ListSongs[static_cast<std::size_t>(index)]) : nullptr;
+}
+
+namespace content {
+
+std::vector<MusicNote> MusicNotesOf(KEZ_Song id, Difficult diff) {
+  ConfigManager* manager = ConfigManager::Instance();
+  const SongConfig* song = manager ? manager->GetSong(id) : nullptr;
+  const auto index = static_cast<std::size_t>(diff);
+  if (!song || index >= song->Datas.size()) return {};
+  return MusicNotesOf(song->Datas[index].SongData.song);
+}
+
+}  // namespace content

@@ -1,4 +1,4 @@
-#include "services/PushNotificationManager.h"
+#include "core/PushNotificationManager.h"
 
 #include "core/Database.h"
 #include "core/GameManager.h"

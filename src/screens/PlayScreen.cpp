@@ -1,11 +1,11 @@
-#include "gameplay/PlayScreen.h"
+#include "screens/PlayScreen.h"
 
 #include <algorithm>
 #include <cmath>
 #include <string>
 
 #include "audio/AudioAssistant.h"
-#include "content/ConfigManager.h"
+#include "core/ConfigManager.h"
 #include "core/Context.h"
 #include "core/Database.h"
 #include "core/EventGlobalManager.h"
@@ -29,10 +29,10 @@
 #include "gameplay/ObjectPerfect.h"
 #include "screens/PopupPause.h"
 #include "screens/PopupStart.h"
-#include "scenes/art/GameArt.h"
 #include "screens/ScreenLinks.h"
 #include "ui/GUIManager.h"
-#include "util/BWVibrate.h"
+#include "ui/Palette.h"
+#include "core/BWVibrate.h"
 #include "util/Utils.h"
 
 namespace tw = engine::tween;

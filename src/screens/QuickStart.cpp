@@ -1,13 +1,13 @@
-#include "gameplay/QuickStart.h"
+#include "screens/QuickStart.h"
 
 #include "audio/AudioAssistant.h"
-#include "content/ConfigManager.h"
+#include "core/ConfigManager.h"
 #include "core/Context.h"
 #include "core/EventGlobalManager.h"
 #include "engine/object/Engine.h"
 #include "engine/object/Log.h"
 #include "engine/object/Time.h"
-#include "gameplay/PlayScreen.h"
+#include "screens/PlayScreen.h"
 #include "services/AnalyticManager.h"
 #include "ui/GUIManager.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "core/Singleton.h"
-#include "services/PushNotificationType.h"
+#include "core/PushNotificationType.h"
 
 class PushNotificationManager : public Singleton<PushNotificationManager> {
  public:
