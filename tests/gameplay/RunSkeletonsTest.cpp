@@ -3,7 +3,7 @@
 #include "content/ContentLoad.h"
 #include "engine/anim/AnimationLibrary.h"
 #include "engine/anim/SkeletonAnimation.h"
-#include "gameplay/PlayScreen.h"
+#include "screens/PlayScreen.h"
 #include "screens/PanelFixture.h"
 
 namespace {

@@ -24,6 +24,7 @@
 #include "gameplay/PlayFieldEvents.h"
 #include "RegisteredGame.h"
 #include "scenes/art/GameArt.h"
+#include "screens/MainScreen.h"
 #include "screens/ScreenLinks.h"
 #include "screens/StorePage.h"
 #include "ui/GUIManager.h"
@@ -137,6 +138,8 @@ class PanelTest : public EngineTest {
                                g->PanelTemplates = &catalogue;
                              }};
     gui = engine::Instantiate<GUIManager>(guiPrefab);
+    // Start-up's way to the main screen, as the game sets it for every run.
+    MainScreen::RegisterShowHook();
 
     EventGlobalManager* events = EventGlobalManager::Instance();
     events->OnEndPlay.AddListener(this, [this](bool isPause) { relays.push_back(isPause ? "EndPlay(true)" : "EndPlay(false)"); });

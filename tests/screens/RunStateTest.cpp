@@ -9,7 +9,7 @@
 #include "gameplay/AudioSpectrum.h"
 #include "gameplay/Autoplay.h"
 #include "gameplay/PlayFieldEvents.h"
-#include "gameplay/QuickStart.h"
+#include "screens/QuickStart.h"
 #include "screens/PopupLuckyWheel.h"
 #include "screens/ScreenLinks.h"
 #include "screens/StorePage.h"
