@@ -1,8 +1,7 @@
 #include "scenes/SceneContent.h"
 
-#include <cassert>
-
 #include "core/GameConst.h"
+#include "engine/object/Check.h"
 #include "engine/scene/SceneManager.h"
 
 namespace scenes {
@@ -18,10 +17,9 @@ void AddGameplayContent(std::string name, ContentBuilder build) {
 void RegisterBuildList(engine::SceneManager& manager) {
   const int splash = manager.AddToBuildList({"Splash", BuildSplash, 1});
   const int gameplay = manager.AddToBuildList({"Gameplay", BuildGameplay, 3});
-  assert(splash == int(SCENE_INDEX::Splash) && gameplay == int(SCENE_INDEX::Gameplay) &&
-         "the build list must be registered first, on an empty scene manager");
-  (void)splash;
-  (void)gameplay;
+  LANEBEAT_CHECK(splash == int(SCENE_INDEX::Splash) && gameplay == int(SCENE_INDEX::Gameplay),
+                 "the build list must be registered first, on an empty scene manager: call RegisterBuildList "
+                 "once, right after making the scene manager");
 }
 
 }  // namespace scenes
