@@ -19,6 +19,7 @@
 #include "engine/canvas/RectTransform.h"
 #include "engine/canvas/Text.h"
 #include "engine/input/Input.h"
+#include "engine/object/Check.h"
 #include "engine/object/Log.h"
 #include "engine/object/Object.h"
 #include "engine/object/Saturating.h"
@@ -124,6 +125,10 @@ void PlayScreen::Init(bool isReload) {
     if (engine::Object* o = SimplePool::Spawn(*objStateTemplate, kRatingPosition, {}, false)) {
       objStateClone = o->GetComponent<ObjectPerfect>();
     }
+  } else if (!objStateTemplate) {
+    engine::WarningOncePerRun("PlayScreen.objStateTemplate",
+                              "PlayScreen: no rating template (objStateTemplate is unset), so hits show no rating "
+                              "picture; the play screen's panel sets it");
   }
   if (ObjectPerfect* rating = objStateClone.get()) rating->object().SetActive(false);
 

@@ -23,13 +23,13 @@ void CheckFailed(const char* condition, const char* file, int line, std::string_
   std::abort();
 }
 
-bool ErrorOncePerRun(std::string_view key, std::string_view line) {
+bool LogOncePerRun(log::Level level, std::string_view key, std::string_view line) {
   if (Engine* engine = Engine::TryCurrent()) {
     auto& reported = engine->ctx().ensure<ReportedOnce>();
     if (reported.keys.find(key) != reported.keys.end()) return false;
     reported.keys.emplace(key);
   }
-  log::Error(line);
+  log::Write(level, line);
   return true;
 }
 

@@ -10,6 +10,8 @@
 
 #include <string_view>
 
+#include "engine/object/Log.h"
+
 #ifndef LANEBEAT_CHECKS
 #define LANEBEAT_CHECKS 1
 #endif
@@ -19,9 +21,15 @@ namespace engine {
 // Logs the failed check and aborts. Called by LANEBEAT_CHECK; `message` may be any string.
 [[noreturn]] void CheckFailed(const char* condition, const char* file, int line, std::string_view message);
 
-// Logs `line` as an error the first time this run meets `key` and says whether it did, so a piece of wiring
-// left out is reported once rather than on every frame or note. Without a running engine every call logs.
-bool ErrorOncePerRun(std::string_view key, std::string_view line);
+// Logs `line` the first time this run meets `key` and says whether it did, so a piece of wiring left out is
+// reported once rather than on every frame or note. Without a running engine every call logs.
+bool LogOncePerRun(log::Level level, std::string_view key, std::string_view line);
+inline bool ErrorOncePerRun(std::string_view key, std::string_view line) {
+  return LogOncePerRun(log::Level::Error, key, line);
+}
+inline bool WarningOncePerRun(std::string_view key, std::string_view line) {
+  return LogOncePerRun(log::Level::Warning, key, line);
+}
 
 }  // namespace engine
 
