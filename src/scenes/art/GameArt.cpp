@@ -25,7 +25,6 @@ using namespace palette;
 
 namespace {
 
-constexpr const char* kLaneNames[4] = {"left", "down", "up", "right"};
 constexpr float kLaneDirections[4] = {180, 270, 90, 0};
 // Notes and lane pictures are drawn at this many pixels per world unit (an arrow is ~1.2 units wide).
 constexpr float kWorldPixelsPerUnit = 133;
@@ -885,17 +884,10 @@ struct ArtContext {
 
 }  // namespace
 
-Color LaneColor(int lane) {
-  switch (lane) {
-    case 0: return kPink;
-    case 1: return kCyan;
-    case 2: return kLime;
-    case 3: return kOrange;
-    default: return kPink;
-  }
-}
+Color LaneColor(int lane) { return lanes::At(lane).color; }
 
-const char* LaneName(int lane) { return kLaneNames[(lane >= 0 && lane < 4) ? lane : 0]; }
+// The table's names are string literals, so the view's data ends in a null.
+const char* LaneName(int lane) { return lanes::At(lane).assetName.data(); }
 
 int BuildGameArt(Renderer& renderer, const std::string& artDir, const std::string& charactersJson,
                  const std::string& skeletonDir) {
@@ -936,8 +928,8 @@ int BuildGameArt(Renderer& renderer, const std::string& artDir, const std::strin
     };
     PictureOptions world;
     world.pixelsPerUnit = kWorldPixelsPerUnit;
-    for (int lane = 0; lane < 4; ++lane) {
-      std::string n = kLaneNames[lane];
+    for (int lane = 0; lane < lanes::kCount; ++lane) {
+      const std::string n(lanes::At(lane).assetName);
       add("arrow_" + n, 160, 160, world, [=](ArtPainter& p) {
         DrawArrowNote(p, lane, false);
       });
