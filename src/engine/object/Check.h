@@ -34,9 +34,10 @@ inline bool WarningOncePerRun(std::string_view key, std::string_view line) {
 }  // namespace engine
 
 #if LANEBEAT_CHECKS
-#define LANEBEAT_CHECK(condition, message)                                                   \
-  do {                                                                                       \
-    if (!(condition)) [[unlikely]] ::engine::CheckFailed(#condition, __FILE__, __LINE__, (message)); \
+#define LANEBEAT_CHECK(condition, message)                                                  \
+  do {                                                                                      \
+    if (!(condition)) [[unlikely]]                                                          \
+      ::engine::CheckFailed(#condition, __FILE__, __LINE__, (message));                     \
   } while (false)
 #else
 #define LANEBEAT_CHECK(condition, message) \

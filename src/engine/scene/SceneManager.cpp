@@ -1,6 +1,5 @@
 #include "engine/scene/SceneManager.h"
 
-
 #include "engine/object/Check.h"
 #include "engine/object/Log.h"
 
