@@ -1,10 +1,10 @@
 #pragma once
 // The four lanes, left to right, in one table: what each is called, the name its pictures and skeletons carry,
-// its colour and its column on the play field. Whatever names, draws, places or binds a lane reads it here.
+// its colour and its column on the play field. Whatever names, draws or places a lane reads it here.
 //
-// The lanes' names and default keys and pad buttons belong to the input system's map (engine::LaneKeyMap),
-// which names the lanes in its own messages and cannot see the game; the table takes the names from there and
-// the defaults stay there.
+// The lanes' names and their default keys and pad buttons belong to the input system's map
+// (engine::LaneKeyMap), which names the lanes in its own refusals and cannot see the game: the table takes the
+// names from there, and the default bindings are that map's own (engine::LaneKeyMap{}).
 
 #include <array>
 #include <string_view>
