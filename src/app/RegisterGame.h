@@ -8,8 +8,8 @@
 //   return app::RunGame(args, registry);
 //
 // main owns the registry, and so does a test or benchmark that runs the game; it is never copied or moved,
-// since builders and commands hold references into it. The lists live only here; registering also points the
-// screens' links (ScreenLinks, StartupPanels::showMainScreen) at their screens, which are hooks of their own.
+// since builders and commands hold references into it. The lists live only here. The screens' links
+// (ScreenLinks, start-up's main screen hook) are the run's: the panel manager's builder sets them on each run.
 
 #include <vector>
 

@@ -11,6 +11,7 @@
 #include <unordered_map>
 
 #include "app/SceneDump.h"
+#include "core/Lanes.h"
 #include "engine/canvas/Button.h"
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/CanvasSpace.h"
@@ -50,16 +51,6 @@ std::vector<std::string_view> SplitPath(std::string_view p) {
     start = slash + 1;
   }
   return out;
-}
-
-int ParseLane(std::string_view s) {
-  std::string lower(s);
-  for (char& c : lower) c = char(std::tolower(static_cast<unsigned char>(c)));
-  if (lower == "0" || lower == "left") return 0;
-  if (lower == "1" || lower == "down") return 1;
-  if (lower == "2" || lower == "up") return 2;
-  if (lower == "3" || lower == "right") return 3;
-  return -1;
 }
 
 // A step as a message quotes it: a line of thousands of characters is cut to its start.
@@ -267,7 +258,7 @@ bool ScriptRunner::Parse(std::string_view line, int lineNumber, ScriptStep& out,
     if (!needArg("a lane: 0-3 or left, down, up, right")) return false;
     std::string_view when;
     const std::string_view laneWord = FirstWord(rest, when);
-    out.lane = ParseLane(laneWord);
+    out.lane = lanes::FromName(laneWord);
     if (out.lane < 0) {
       why = "'" + std::string(laneWord) + "' is no lane; use 0-3 or left, down, up, right";
       return false;

@@ -16,6 +16,7 @@
 #include "engine/anim/SkeletonAnimation.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/input/InputTime.h"
+#include "engine/object/Check.h"
 #include "engine/object/Engine.h"
 #include "engine/object/Log.h"
 #include "engine/object/Object.h"
@@ -312,12 +313,18 @@ void GameplayController::SpawnNote(const content::Notes& section, const content:
     mustHit = false;
     if (lane < -3) lane += 4;
   }
-  if (!noteTemplate) return;
+  if (!noteTemplate) {
+    engine::ErrorOncePerRun("GameplayController.noteTemplate",
+                            "GameplayController: no note template (noteTemplate is unset), so no note of the chart "
+                            "can be released; the play field sets it where it builds the controller");
+    return;
+  }
   const engine::Vec2 start = posStart[size_t(std::min(std::abs(lane), 3))];
   ObjectMove* obj = SimplePool::Spawn<ObjectMove>(*noteTemplate, {start.x, start.y, 0}, {}, true);
   if (!obj) {
-    engine::log::Error("GameplayController: the note template '" + noteTemplate->name +
-                       "' has no ObjectMove on its root; add one in its prefab");
+    engine::ErrorOncePerRun("GameplayController.noteTemplate.ObjectMove",
+                            "GameplayController: the note template '" + noteTemplate->name +
+                                "' has no ObjectMove on its root; add one in its prefab");
     return;
   }
   obj->scroll = scrollSpeed;

@@ -22,6 +22,8 @@
 #include <vector>
 
 #include "content/Catalogue.h"
+#include "content/NoteTiming.h"
+#include "core/Lanes.h"
 #include "engine/audio/ChartClock.h"
 #include "engine/event/Relay.h"
 #include "engine/object/Component.h"
@@ -54,7 +56,7 @@ struct NoteJudgement {
 
 class GameplayController : public engine::Component {
  public:
-  static constexpr int kLaneCount = 4;
+  static constexpr int kLaneCount = lanes::kCount;
   static constexpr float kWinDelaySeconds = 5.0f;
   static constexpr float kContinueDelaySeconds = 1.0f;
   static constexpr float kEndlessLoadingSeconds = 0.5f;
@@ -85,7 +87,11 @@ class GameplayController : public engine::Component {
   // Position in the week (story) or in the catalogue (endless).
   int32_t indexSong = 0;
   float timeDelay = 0;
-  std::array<engine::Vec2, kLaneCount> posStart{{{-2.1f, 4.5f}, {-0.7f, 4.5f}, {0.7f, 4.5f}, {2.1f, 4.5f}}};
+  // Where each lane's notes are released: its column, on the spawn line.
+  std::array<engine::Vec2, kLaneCount> posStart{{{lanes::kLanes[0].x, content::kNoteSpawnY},
+                                                  {lanes::kLanes[1].x, content::kNoteSpawnY},
+                                                  {lanes::kLanes[2].x, content::kNoteSpawnY},
+                                                  {lanes::kLanes[3].x, content::kNoteSpawnY}}};
   const WeekConfig* weekConfig = nullptr;
   const content::Song* song = nullptr;
   const SongConfig* songConfig = nullptr;

@@ -7,6 +7,7 @@
 #include "core/EventGlobalManager.h"
 #include "core/SimplePool.h"
 #include "engine/anim/Trail.h"
+#include "engine/object/Check.h"
 #include "engine/object/Object.h"
 #include "engine/object/Time.h"
 #include "engine/render/SpriteRenderer.h"
@@ -173,8 +174,15 @@ int ObjectMove::ActiveAt(double chartTime) {
   } else {
     Invoke("Despawn", kTapDespawnSeconds, [this] { Despawn(); });
   }
-  if (type >= 0 && type < 4 && effectArrow[size_t(type)]) {
-    SimplePool::Spawn(*effectArrow[size_t(type)], tf->position(), {}, true);
+  if (type >= 0 && type < 4) {
+    if (const engine::Prefab* effect = effectArrow[size_t(type)]) {
+      SimplePool::Spawn(*effect, tf->position(), {}, true);
+    } else {
+      engine::WarningOncePerRun("ObjectMove.effectArrow" + std::to_string(type),
+                                "ObjectMove: the note template has no hit effect for lane " + std::to_string(type) +
+                                    " (effectArrow[" + std::to_string(type) + "] is unset), so its hits show none; "
+                                    "the note's prefab sets one a lane");
+    }
   }
   return score;
 }

@@ -34,6 +34,8 @@ class ObjectMove : public engine::Component {
   static constexpr float kTapDespawnSeconds = 0.1f;
   static constexpr int kScorePerfect = 500;
   static constexpr int kScoreGood = 250;
+  // What a missed player note costs.
+  static constexpr int kScoreMiss = -3000;
   static constexpr int kScoreHoldTick = 30;
 
   // The arrow picture of each lane.

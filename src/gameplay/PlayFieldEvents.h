@@ -21,7 +21,7 @@ class IPlayField {
 
   // A player move: a hit of lane `anim` (0-3), or an automatic move; `time` is the hold length in beats.
   virtual void OnAddMove(int anim, float time) = 0;
-  // A score change: 500 perfect, 250 good, 30 a hold tick, -3000 a miss.
+  // A score change: one of ObjectMove::kScorePerfect, kScoreGood, kScoreHoldTick (a hold tick) or kScoreMiss.
   virtual void OnAddScore(int sc) = 0;
   virtual void OnMiss() = 0;
   // The signed timing error of the hit about to be scored, ms (negative early, positive late); comes just

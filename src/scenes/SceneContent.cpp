@@ -1,13 +1,12 @@
 #include "scenes/SceneContent.h"
 
-#include <cassert>
-
 #include "audio/AudioSetup.h"
 #include "core/ConfigManager.h"
 #include "core/GameConst.h"
 #include "core/GameManager.h"
 #include "core/SplashManager.h"
 #include "engine/canvas/WidgetGallery.h"
+#include "engine/object/Check.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "scenes/PanelLayers.h"
@@ -80,10 +79,9 @@ void RegisterBuildList(engine::SceneManager& manager, const GameContent& content
   const GameContent* c = &content;
   const int splash = manager.AddToBuildList({"Splash", [c](engine::Scene& s) { BuildSplash(s, *c); }, 1});
   const int gameplay = manager.AddToBuildList({"Gameplay", [c](engine::Scene& s) { BuildGameplay(s, *c); }, 3});
-  assert(splash == int(SCENE_INDEX::Splash) && gameplay == int(SCENE_INDEX::Gameplay) &&
-         "the build list must be registered first, on an empty scene manager");
-  (void)splash;
-  (void)gameplay;
+  LANEBEAT_CHECK(splash == int(SCENE_INDEX::Splash) && gameplay == int(SCENE_INDEX::Gameplay),
+                 "the build list must be registered first, on an empty scene manager: call RegisterBuildList "
+                 "once, right after making the scene manager");
 }
 
 }  // namespace scenes

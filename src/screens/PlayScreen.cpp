@@ -19,6 +19,7 @@
 #include "engine/canvas/RectTransform.h"
 #include "engine/canvas/Text.h"
 #include "engine/input/Input.h"
+#include "engine/object/Check.h"
 #include "engine/object/Log.h"
 #include "engine/object/Object.h"
 #include "engine/object/Saturating.h"
@@ -26,6 +27,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/tween/Tween.h"
 #include "gameplay/GameplayController.h"
+#include "gameplay/ObjectMove.h"
 #include "gameplay/ObjectPerfect.h"
 #include "screens/PopupPause.h"
 #include "screens/PopupStart.h"
@@ -128,6 +130,10 @@ void PlayScreen::Init(bool isReload) {
     if (engine::Object* o = SimplePool::Spawn(*objStateTemplate, kRatingPosition, {}, false)) {
       objStateClone = o->GetComponent<ObjectPerfect>();
     }
+  } else if (!objStateTemplate) {
+    engine::WarningOncePerRun("PlayScreen.objStateTemplate",
+                              "PlayScreen: no rating template (objStateTemplate is unset), so hits show no rating "
+                              "picture; the play screen's panel sets it");
   }
   if (ObjectPerfect* rating = objStateClone.get()) rating->object().SetActive(false);
 
@@ -336,7 +342,7 @@ void PlayScreen::OnAddMove(int anim, float time) {
 void PlayScreen::OnMiss() {
   ++move;
   if (Context::Current().modePlay != MODE_PLAY::ENDLESS_MODE) SetProgressNow(float(move) / float(std::max(1, maxMove)));
-  OnAddScore(kScoreMiss);
+  OnAddScore(ObjectMove::kScoreMiss);
   if (engine::anim::SkeletonAnimation* player = skePlayer.get()) {
     player->SetAnimation(0, "sad", false);
     player->AddAnimation(0, "idle", true, 0);
@@ -359,12 +365,13 @@ void PlayScreen::OnAddScore(int sc) {
   if (EventGlobalManager* events = EventGlobalManager::Instance()) events->OnActiveEffectScore.Dispatch();
 
   int state = -1;
-  if (sc == kScorePerfect) {
+  // The notes score a judged tap by its rating, so the score says which rating it was; a hold tick has none.
+  if (sc == ObjectMove::kScorePerfect) {
     ++perfectCount;
     state = 2;
-  } else if (sc == kScoreGood) {
+  } else if (sc == ObjectMove::kScoreGood) {
     state = 1;
-  } else if (sc == kScoreMiss) {
+  } else if (sc == ObjectMove::kScoreMiss) {
     state = 0;
   }
   if (state >= 0) {
@@ -374,7 +381,7 @@ void PlayScreen::OnAddScore(int sc) {
 
   const GameData* data = Data();
   if (data && data->Haptic) {
-    const engine::HapticType type = sc == kScoreMiss ? engine::HapticType::Failure : engine::HapticType::LightImpact;
+    const engine::HapticType type = sc == ObjectMove::kScoreMiss ? engine::HapticType::Failure : engine::HapticType::LightImpact;
     StartRoutine(Context::IECallback(kHapticDelaySeconds, [type] { BWVibrate::Haptic(type); }));
   }
 

@@ -40,9 +40,6 @@ class PlayScreen : public UIPanel, public IPlayField {
   // Singing animations by lane (0 left, 1 down, 2 up, 3 right); any other lane sings lane 0's.
   static constexpr std::array<std::string_view, 4> kSkeletonSing{"iii", "ooo", "aaa", "eee"};
   static constexpr std::array<std::string_view, 4> kFrameSing{"Left", "Down", "Up", "Right"};
-  static constexpr int kScorePerfect = 500;
-  static constexpr int kScoreGood = 250;
-  static constexpr int kScoreMiss = -3000;
   static constexpr float kFillSeconds = 0.5f;
   static constexpr float kCountSeconds = 0.5f;
   static constexpr float kHapticDelaySeconds = 0.1f;

@@ -187,7 +187,7 @@ void PopupLuckyWheel::CompleteRotate(int rw) {
   GameData* data = Data();
   EventGlobalManager* events = EventGlobalManager::Instance();
   if (data) {
-    if (rw != 0) {
+    if (rw != kLifeSegment) {
       data->Gold = engine::AddSaturated(data->Gold, reward[size_t(rw)]);
     } else {
       data->LifeCount = engine::AddSaturated(data->LifeCount, 1);
@@ -198,7 +198,7 @@ void PopupLuckyWheel::CompleteRotate(int rw) {
   if (MainScreen* main = MainScreen::Instance().get()) main->UpdateNotification();
   SetNextPN();
   if (events) events->OnUpdateGold.Dispatch();
-  PopupLuckyWheelReward::Show(rw != 0 ? 1 : 0, reward[size_t(rw)], false);
+  PopupLuckyWheelReward::Show(rw != kLifeSegment ? 1 : 0, reward[size_t(rw)], false);
   engine::Handle<PopupLuckyWheel> self(this);
   StartRoutine(Context::IECallback(kUnlockDelaySeconds, [self] {
     if (PopupLuckyWheel* p = self.get()) p->InitTime();

@@ -38,8 +38,11 @@ class PopupLuckyWheel : public UIPanel {
   engine::Handle<engine::Button> btnClose;
   engine::Handle<engine::Text> txtCountDown;
   std::chrono::milliseconds tp{0};
-  // Prize of each segment: one life, then gold.
-  std::array<int32_t, 6> reward{1, 5000, 2000, 1000, 500, 200};
+  // Prize of each segment, clockwise from the top at rest: lives on segment 0, gold on the others. The wheel's
+  // picture is drawn from this list.
+  static constexpr std::array<int32_t, kSegments> kPrizes{1, 5000, 2000, 1000, 500, 200};
+  static constexpr int kLifeSegment = 0;
+  std::array<int32_t, kSegments> reward = kPrizes;
   bool isBackShowBuyLife = false;
 
   // Draws a whole number from `min` to `max`, both included. The wheel's randomness goes through it so that a

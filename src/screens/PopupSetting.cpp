@@ -10,6 +10,7 @@
 #include "core/EventGlobalManager.h"
 #include "core/GameManager.h"
 #include "core/LaneBindings.h"
+#include "core/Lanes.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/canvas/Button.h"
 #include "engine/canvas/Image.h"
@@ -177,8 +178,6 @@ void PopupSetting::OnClickHitSound() {
 
 namespace {
 
-constexpr const char* kLaneNames[4] = {"Left", "Down", "Up", "Right"};
-
 engine::LaneKeyMap CurrentMap() {
   const GameData* data = Data();
   return data ? LaneBindings::FromData(*data) : engine::LaneKeyMap{};
@@ -253,7 +252,7 @@ void PopupSetting::OnClickBindKey(int slot) {
   engine::Input* input = engine::Input::Current();
   if (!input || slot < 0 || slot >= 8) return;
   const int lane = slot / 2;
-  SetMessage(std::string("Press a key for ") + kLaneNames[lane] + " (Escape cancels)");
+  SetMessage("Press a key for " + std::string(lanes::At(lane).name) + " (Escape cancels)");
   engine::Handle<PopupSetting> self(this);
   input->CaptureNextPress([self, slot, lane](SDL_Keycode key, int) {
     PopupSetting* popup = self.get();
@@ -274,7 +273,7 @@ void PopupSetting::OnClickBindKey(int slot) {
       return;
     }
     LaneBindings::Store(*data, map);
-    popup->Bound(std::string(kLaneNames[lane]) + " plays on " + engine::LaneKeyMap::KeyLabel(key) + ".");
+    popup->Bound(std::string(lanes::At(lane).name) + " plays on " + engine::LaneKeyMap::KeyLabel(key) + ".");
   });
 }
 
@@ -283,7 +282,7 @@ void PopupSetting::OnClickBindButton(int slot) {
   engine::Input* input = engine::Input::Current();
   if (!input || slot < 0 || slot >= 8) return;
   const int lane = slot / 2;
-  SetMessage(std::string("Press a pad button for ") + kLaneNames[lane] + " (Escape cancels)");
+  SetMessage("Press a pad button for " + std::string(lanes::At(lane).name) + " (Escape cancels)");
   engine::Handle<PopupSetting> self(this);
   input->CaptureNextPress([self, slot, lane](SDL_Keycode key, int button) {
     PopupSetting* popup = self.get();
@@ -300,7 +299,7 @@ void PopupSetting::OnClickBindButton(int slot) {
       return;
     }
     LaneBindings::Store(*data, map);
-    popup->Bound(std::string(kLaneNames[lane]) + " plays on " + engine::LaneKeyMap::ButtonLabel(button) + ".");
+    popup->Bound(std::string(lanes::At(lane).name) + " plays on " + engine::LaneKeyMap::ButtonLabel(button) + ".");
   });
 }
 

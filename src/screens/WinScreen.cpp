@@ -234,15 +234,7 @@ void WinScreen::OnBonus() {
   isAddGold = true;
   if (engine::Button* b = btnBonus.get()) b->object().SetActive(false);
   gold = engine::MultiplySaturated(gold, kBonusFactor);
-  GameData* data = Data();
-  if (data) {
-    isGoldBanked = true;
-    Utils::ChangeText(txtGold.get(), gold, 0, kCountSeconds, 0);
-    const int32_t total = engine::AddSaturated(data->Gold, gold);
-    Utils::ChangeText(txtGoldTotal.get(), data->Gold, total, kCountSeconds, 0);
-    data->Gold = total;
-    Database::SaveData();
-  }
+  BankGold();
   LockButtons();
   StartRoutine(Context::IECallback(kLeaveDelaySeconds, [] { GUIManager::ShowMainScreen(); }));
 }

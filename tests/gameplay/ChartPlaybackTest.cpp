@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "core/LogCapture.h"
 #include "gameplay/GameplayFixture.h"
 
 using namespace gameplay_test;
@@ -183,6 +184,35 @@ TEST_F(LaneCodeTest, LaneCodesPickLaneAndSideAsTheSectionSays) {
   ASSERT_EQ(controller->lsObjectMove.size(), 2u);
   EXPECT_EQ(controller->lsObjectMove[0]->type, 2);
   EXPECT_EQ(controller->lsObjectMove[1]->type, 3);
+}
+
+// A play field wired without its note template plays a game with no notes: that is said once, naming the
+// missing piece, however many notes the chart has.
+TEST_F(SpawnTest, AMissingNoteTemplateIsAnErrorLoggedOnceNamingIt) {
+  engine::Prefab bare{"Bare", [](engine::Object&) {}};
+  struct Case {
+    const char* what;
+    const engine::Prefab* noteTemplate;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"no template", nullptr, "no note template (noteTemplate is unset)"},
+      {"a template without a note on it", &bare, "the note template 'Bare' has no ObjectMove on its root"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    LogCapture log;
+    controller->noteTemplate = c.noteTemplate;
+    StartAndCountDown();
+    Seconds(3);
+    EXPECT_TRUE(controller->lsObjectMoveAll.empty());
+    EXPECT_EQ(released(), 4u) << "the chart went by";
+    int errors = 0;
+    for (const auto& line : log.lines) {
+      if (line.level == engine::log::Level::Error && line.text.find(c.says) != std::string::npos) ++errors;
+    }
+    EXPECT_EQ(errors, 1) << ::testing::PrintToString(log.Texts());
+  }
 }
 
 TEST_F(SpawnTest, APauseOfTenSecondsReleasesTheNextNoteAtTheSameChartTime) {

@@ -2,12 +2,6 @@
 
 namespace engine {
 
-namespace {
-
-constexpr const char* kLaneNames[LaneKeyMap::kLanes] = {"Left", "Down", "Up", "Right"};
-
-}  // namespace
-
 int LaneKeyMap::LaneOfKey(SDL_Keycode key) const {
   if (key == SDLK_UNKNOWN) return -1;
   for (int lane = 0; lane < kLanes; ++lane) {
@@ -54,7 +48,7 @@ std::optional<std::string> LaneKeyMap::BindKey(int lane, int slot, SDL_Keycode k
   for (int l = 0; l < kLanes; ++l) {
     for (int s = 0; s < kSlots; ++s) {
       if (keys[size_t(l)][size_t(s)] != key || (l == lane && s == slot)) continue;
-      return KeyLabel(key) + " already plays " + kLaneNames[l] + "; pick another key.";
+      return KeyLabel(key) + " already plays " + kLaneNames[size_t(l)] + "; pick another key.";
     }
   }
   keys[size_t(lane)][size_t(slot)] = key;
@@ -70,7 +64,7 @@ std::optional<std::string> LaneKeyMap::BindButton(int lane, int slot, int button
   for (int l = 0; l < kLanes; ++l) {
     for (int s = 0; s < kSlots; ++s) {
       if (buttons[size_t(l)][size_t(s)] != button || (l == lane && s == slot)) continue;
-      return ButtonLabel(button) + " already plays " + kLaneNames[l] + "; pick another button.";
+      return ButtonLabel(button) + " already plays " + kLaneNames[size_t(l)] + "; pick another button.";
     }
   }
   buttons[size_t(lane)][size_t(slot)] = button;

@@ -14,6 +14,8 @@ namespace engine {
 struct LaneKeyMap {
   static constexpr int kLanes = 4;
   static constexpr int kSlots = 2;
+  // What the player calls each lane; the refusals below name lanes this way.
+  static constexpr std::array<const char*, kLanes> kLaneNames{"Left", "Down", "Up", "Right"};
 
   // Lanes 0..3 (Left, Down, Up, Right): D F J K and the arrow keys; X A Y B and the d-pad.
   std::array<std::array<SDL_Keycode, kSlots>, kLanes> keys{{{SDLK_d, SDLK_LEFT},

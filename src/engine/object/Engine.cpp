@@ -1,8 +1,8 @@
 #include "engine/object/Engine.h"
 
 #include <algorithm>
-#include <cassert>
 
+#include "engine/object/Check.h"
 #include "engine/object/Log.h"
 #include "engine/object/Prefab.h"
 
@@ -14,7 +14,7 @@ Engine* g_current = nullptr;
 }  // namespace
 
 Engine::Engine() {
-  assert(!g_current && "only one Engine may exist at a time");
+  LANEBEAT_CHECK(!g_current, "only one Engine may exist at a time: destroy the running one before making the next");
   g_current = this;
   Time::current_ = &time_;
   scenes_.push_back(std::make_unique<Scene>("DontDestroyOnLoad", -1));
@@ -45,7 +45,7 @@ Engine::~Engine() {
 }
 
 Engine& Engine::Current() {
-  assert(g_current && "no Engine exists");
+  LANEBEAT_CHECK(g_current, "no Engine exists: make one (the game run, or a test's engine) before using it");
   return *g_current;
 }
 

@@ -1,7 +1,6 @@
 #include "engine/scene/SceneManager.h"
 
-#include <cassert>
-
+#include "engine/object/Check.h"
 #include "engine/object/Log.h"
 
 namespace engine {
@@ -31,7 +30,7 @@ SceneManager::~SceneManager() {
 }
 
 SceneManager& SceneManager::Current() {
-  assert(g_current && "no SceneManager exists");
+  LANEBEAT_CHECK(g_current, "no SceneManager exists: make one on the running engine before loading scenes");
   return *g_current;
 }
 

@@ -16,7 +16,9 @@
 #include "engine/object/Log.h"
 #include "engine/platform/DiskCache.h"
 #include "scenes/art/ArtPainter.h"
+#include "content/ContentIds.h"
 #include "content/ContentLoad.h"
+#include "screens/PopupLuckyWheel.h"
 
 namespace art {
 
@@ -25,7 +27,6 @@ using namespace palette;
 
 namespace {
 
-constexpr const char* kLaneNames[4] = {"left", "down", "up", "right"};
 constexpr float kLaneDirections[4] = {180, 270, 90, 0};
 // Notes and lane pictures are drawn at this many pixels per world unit (an arrow is ~1.2 units wide).
 constexpr float kWorldPixelsPerUnit = 133;
@@ -272,25 +273,28 @@ void DrawToggle(ArtPainter& p, bool on) {
   p.Circle(knob, knobR, Paint::Linear({0, knob.y + knobR}, Color::White(), {0, knob.y - knobR}, Color::Hex(0xd8d2ee)));
 }
 
-// Six segments; segment k is centred at 90 + 60k degrees, so a turn of −60·k brings it to the top pointer.
+// The wheel's own segments and prizes; segment k is centred at 90 + 60k degrees, so a turn of −60·k brings it to
+// the top pointer.
 void DrawWheel(ArtPainter& p) {
-  static constexpr const char* kPrizes[6] = {"1", "5000", "2000", "1000", "500", "200"};
-  const Color kSegment[6] = {kPink, kViolet, kCyan, kOrange, kLime, Color::Hex(0x4f6bff)};
+  constexpr int kSegments = PopupLuckyWheel::kSegments;
+  constexpr float kDegrees = PopupLuckyWheel::kSegmentDegrees;
+  static_assert(kSegments * kDegrees == 360.0f, "the segments go once round the wheel");
+  const Color kSegment[kSegments] = {kPink, kViolet, kCyan, kOrange, kLime, Color::Hex(0x4f6bff)};
   Vec2 c = p.center();
   float r = p.width() * 0.48f;
   p.Circle(c + Vec2{0, -8}, r, kInk.WithAlpha(0.5f));
   p.Circle(c, r, kInk);
   p.Circle(c, r - 10, Paint::Linear({0, c.y + r}, Color::Hex(0xffe58a), {0, c.y - r}, Color::Hex(0xd08a1a)));
   float inner = r - 34;
-  for (int k = 0; k < 6; ++k) {
-    float mid = 90.0f + 60.0f * k;
+  for (int k = 0; k < kSegments; ++k) {
+    float mid = 90.0f + kDegrees * k;
     auto& seg = p.Outline();
-    shapes::OutlineSector(seg, c, inner, mid - 30, 60, 48);
+    shapes::OutlineSector(seg, c, inner, mid - kDegrees / 2, kDegrees, 48);
     Color col = kSegment[k];
     p.Fill(seg, Paint::Radial(c, inner, Lighter(col, 0.35f), col));
   }
-  for (int k = 0; k < 6; ++k) {
-    float a = (60.0f + 60.0f * k) * kDeg2Rad;
+  for (int k = 0; k < kSegments; ++k) {
+    float a = (90.0f - kDegrees / 2 + kDegrees * k) * kDeg2Rad;
     auto& line = p.Outline();
     line.push_back(c);
     line.push_back(c + Vec2{std::cos(a), std::sin(a)} * inner);
@@ -303,23 +307,25 @@ void DrawWheel(ArtPainter& p) {
     p.Circle(s, 6, i % 2 ? Color::White() : Color::Hex(0xfff3b0));
   }
   // Prize labels, reading outwards from the centre.
-  for (int k = 0; k < 6; ++k) {
-    float mid = 90.0f + 60.0f * k;
+  for (int k = 0; k < kSegments; ++k) {
+    float mid = 90.0f + kDegrees * k;
     float rad = mid * kDeg2Rad;
     Vec2 at = c + Vec2{std::cos(rad), std::sin(rad)} * (inner * 0.66f);
     Affine2D place = Affine2D::TRS(at, mid - 90, {1, 1});
-    TextStyle label = Bold(k == 0 ? 68 : 54, Color::White(), 6, kInk);
-    if (k == 0) {
+    const bool life = k == PopupLuckyWheel::kLifeSegment;
+    TextStyle label = Bold(life ? 68 : 54, Color::White(), 6, kInk);
+    const std::string prize = std::to_string(PopupLuckyWheel::kPrizes[size_t(k)]);
+    if (life) {
       shapes::Heart(p.mesh(), p.local() * place, {0, 44}, 92, kInk);
       shapes::Heart(p.mesh(), p.local() * place, {0, 44}, 76, kRed);
       p.Flush();
-      p.Text("+1", label, {-90, -60, 180, 70}, place);
+      p.Text("+" + prize, label, {-90, -60, 180, 70}, place);
     } else {
       shapes::Circle(p.mesh(), p.local() * place, {0, 52}, 30, kInk);
       shapes::Circle(p.mesh(), p.local() * place, {0, 52}, 24, kGold);
       shapes::Star(p.mesh(), p.local() * place, {0, 52}, 15, 7, Color::Hex(0xfff3c4));
       p.Flush();
-      p.Text(kPrizes[k], label, {-100, -40, 200, 70}, place);
+      p.Text(prize, label, {-100, -40, 200, 70}, place);
     }
   }
   p.Circle(c, r * 0.16f, kInk);
@@ -887,17 +893,10 @@ struct ArtContext {
 
 }  // namespace
 
-Color LaneColor(int lane) {
-  switch (lane) {
-    case 0: return kPink;
-    case 1: return kCyan;
-    case 2: return kLime;
-    case 3: return kOrange;
-    default: return kPink;
-  }
-}
+Color LaneColor(int lane) { return lanes::At(lane).color; }
 
-const char* LaneName(int lane) { return kLaneNames[(lane >= 0 && lane < 4) ? lane : 0]; }
+// The table's names are string literals, so the view's data ends in a null.
+const char* LaneName(int lane) { return lanes::At(lane).assetName.data(); }
 
 int BuildGameArt(Renderer& renderer, const std::string& artDir, const std::string& charactersJson,
                  const std::string& skeletonDir) {
@@ -938,8 +937,8 @@ int BuildGameArt(Renderer& renderer, const std::string& artDir, const std::strin
     };
     PictureOptions world;
     world.pixelsPerUnit = kWorldPixelsPerUnit;
-    for (int lane = 0; lane < 4; ++lane) {
-      std::string n = kLaneNames[lane];
+    for (int lane = 0; lane < lanes::kCount; ++lane) {
+      const std::string n(lanes::At(lane).assetName);
       add("arrow_" + n, 160, 160, world, [=](ArtPainter& p) {
         DrawArrowNote(p, lane, false);
       });
@@ -1028,7 +1027,8 @@ int BuildGameArt(Renderer& renderer, const std::string& artDir, const std::strin
     add("wheel_pointer", 120, 150, pointer, [=](ArtPainter& p) {
       DrawWheelPointer(p);
     });
-    for (int week = 0; week < 17; ++week) {
+    // A cover for every week there can be in the catalogue.
+    for (int week = 0; week < kWeekCount; ++week) {
       add("week_cover_" + std::to_string(week), 480, 300, {}, [=](ArtPainter& p) {
         DrawWeekCover(p, week);
       });

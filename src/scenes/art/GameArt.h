@@ -15,9 +15,9 @@
 //   count_three count_two count_one count_go          the countdown pictures
 //   star_on star_off                                  lit and unlit stars
 //   toggle_on toggle_off                              switch pictures for the settings
-//   wheel wheel_pointer                               the six-segment prize wheel (segment k under the pointer
-//                                                     after a turn of -60·k degrees) and its pointer
-//   week_cover_0 ... week_cover_16                    story week covers
+//   wheel wheel_pointer                               the lucky wheel with its prizes (segment k under the
+//                                                     pointer after a turn of -60·k degrees) and its pointer
+//   week_cover_0 ... week_cover_<kWeekCount - 1>      story week covers, one per KEZ_Week value
 //   bg_menu bg_stage_0 ... bg_stage_5                 full-screen backgrounds, 540 × 960 pixels: stretch them
 //                                                     over the screen (in world space exactly the camera's view)
 //   avatar_NAME                                       one per character of assets/catalogue/characters.json:
@@ -32,6 +32,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Lanes.h"
 #include "engine/object/Math.h"
 #include "ui/Palette.h"
 
@@ -41,7 +42,7 @@ class Renderer;
 
 namespace art {
 
-// One colour per lane (0 left, 1 down, 2 up, 3 right).
+// The lane table's colour and picture name of a lane (0 left, 1 down, 2 up, 3 right; others read lane 0).
 [[nodiscard]] engine::Color LaneColor(int lane);
 [[nodiscard]] const char* LaneName(int lane);  // "left", "down", "up", "right"
 

@@ -40,7 +40,9 @@ using engine::Color;
 using engine::Object;
 using engine::Vec3;
 
-constexpr const char* kLaneNames[4] = {"left", "down", "up", "right"};
+// "arrow_" + lane 1 -> "arrow_down": the lane's picture or skeleton of that kind.
+std::string LaneAsset(const char* kind, int lane) { return kind + std::string(lanes::At(lane).assetName); }
+
 // Draw order inside the layers: indicators under the buttons, hold tails under the arrows.
 constexpr int kOrderIndicator = -20;
 constexpr int kOrderButton = -10;
@@ -63,9 +65,9 @@ engine::anim::AnimationLibrary& Skeletons() {
 
 void BuildNote(Object& root) {
   auto* move = root.AddComponent<ObjectMove>();
-  for (int lane = 0; lane < 4; ++lane) {
-    move->spr[size_t(lane)] = std::string("arrow_") + kLaneNames[lane];
-    move->sprTrail[size_t(lane)] = std::string("hold_body_") + kLaneNames[lane];
+  for (int lane = 0; lane < lanes::kCount; ++lane) {
+    move->spr[size_t(lane)] = LaneAsset("arrow_", lane);
+    move->sprTrail[size_t(lane)] = LaneAsset("hold_body_", lane);
     move->effectArrow[size_t(lane)] = &HitEffectPrefab(lane);
   }
   Object* trail = root.AddChild("transTrail");
@@ -92,7 +94,7 @@ void BuildNote(Object& root) {
 
 void BuildHitEffect(Object& root, int lane) {
   auto* sprite = root.AddComponent<engine::SpriteRenderer>();
-  sprite->SetSprite(std::string("hit_effect_") + kLaneNames[lane]);
+  sprite->SetSprite(LaneAsset("hit_effect_", lane));
   sprite->SetSortingOrder(kOrderHit);
   root.AddComponent<HitFlash>();
   auto* sparks = root.AddChild("sparks")->AddComponent<engine::anim::ParticleSystem>();
@@ -103,7 +105,7 @@ void BuildHitEffect(Object& root, int lane) {
   sparks->settings.speed = {3, 6};
   sparks->settings.size = {0.08f, 0.16f};
   sparks->settings.look = engine::anim::ParticleSettings::Look::Star;
-  sparks->settings.startColor = art::LaneColor(lane);
+  sparks->settings.startColor = lanes::At(lane).color;
   sparks->settings.endColor = Color::White().WithAlpha(0);
   sparks->settings.seed = uint32_t(11 + lane);
   sparks->SetSortingOrder(kOrderHit + 1);
@@ -146,14 +148,14 @@ void BuildDecorations(Object& field) {
   color->timeToBeat = 0.05f;
   color->restSmoothTime = 3;
   color->restColor = Color::White().WithAlpha(0.25f);
-  for (int lane = 0; lane < 4; ++lane) color->beatColors.push_back(art::LaneColor(lane).WithAlpha(0.8f));
+  for (const lanes::Lane& lane : lanes::kLanes) color->beatColors.push_back(lane.color.WithAlpha(0.8f));
 
   for (int side = 0; side < 2; ++side) {
     Object* glow = field.AddChild(side == 0 ? "GlowLeft" : "GlowRight");
     glow->transform.localPosition = {side == 0 ? -2.75f : 2.75f, kTargetLineY, 0};
     auto* sprite = glow->AddComponent<engine::SpriteRenderer>();
     sprite->SetSprite("circle_soft");
-    sprite->color = (side == 0 ? art::LaneColor(0) : art::LaneColor(3)).WithAlpha(0.45f);
+    sprite->color = (side == 0 ? lanes::At(0).color : lanes::At(3).color).WithAlpha(0.45f);
     sprite->SetLayer(engine::DrawLayer::GameplayCanvas);
     sprite->SetSortingOrder(kOrderDecoration);
     auto* pulse = glow->AddComponent<AudioSyncScale>();
@@ -180,19 +182,19 @@ void Build(engine::Scene&) {
   controller->groupTap = groupTap;
   // The decorations belong to the lanes: the menus never show them.
   BuildDecorations(*groupTap);
-  for (int lane = 0; lane < 4; ++lane) {
-    const float x = kLaneX[lane];
+  for (int lane = 0; lane < lanes::kCount; ++lane) {
+    const float x = kLaneX[size_t(lane)];
     Object* indicator = root->AddChild("lsEffectObjectMoveDown" + std::to_string(lane));
     indicator->transform.localPosition = {x, kTargetLineY + 0.35f, 0};
     indicator->transform.localScale = {kIndicatorScale, kIndicatorScale, 1};
     controller->lsEffectObjectMoveDown[size_t(lane)] =
-        AddSkeleton(*indicator, std::string("lane_indicator_") + kLaneNames[lane], "deactive", false, kOrderIndicator);
+        AddSkeleton(*indicator, LaneAsset("lane_indicator_", lane), "deactive", false, kOrderIndicator);
 
     Object* button = groupTap->AddChild("lsButton" + std::to_string(lane));
     button->transform.localPosition = {x, kTargetLineY, 0};
     button->transform.localScale = {kButtonScale, kButtonScale, 1};
     controller->lsButton[size_t(lane)] =
-        AddSkeleton(*button, std::string("lane_button_") + kLaneNames[lane], "idle", false, kOrderButton);
+        AddSkeleton(*button, LaneAsset("lane_button_", lane), "idle", false, kOrderButton);
 
     // With the lanes, so that a hold's sparks go when a game ends or pauses.
     Object* hold = groupTap->AddChild("objEffectScore" + std::to_string(lane));
@@ -211,7 +213,7 @@ void Build(engine::Scene&) {
     s.spawnRadius = 0.3f;
     s.size = {0.1f, 0.2f};
     s.look = engine::anim::ParticleSettings::Look::Glow;
-    s.startColor = art::LaneColor(lane);
+    s.startColor = lanes::At(lane).color;
     s.seed = uint32_t(3 + lane);
     sparks->SetSortingOrder(kOrderHit);
     controller->objEffectScore[size_t(lane)] = sparks;
@@ -226,7 +228,7 @@ void Build(engine::Scene&) {
   auto* autoplay = root->AddComponent<Autoplay>();
   autoplay->controller = owner;
   autoplay->SetEnabled(Autoplay::requested());
-  for (int lane = 0; lane < 4; ++lane) {
+  for (int lane = 0; lane < lanes::kCount; ++lane) {
     Object* area = canvasObject->AddChild("OnTouchDown" + std::to_string(lane));
     area->AddComponent<engine::RectTransform>();
     auto* hitImage = area->AddComponent<engine::Image>();
@@ -241,12 +243,12 @@ void Build(engine::Scene&) {
     });
     auto* place = area->AddComponent<LaneHitArea>();
     place->lane = lane;
-    place->world = {kLaneX[lane] - 0.7f, -7.0f, 1.4f, 5.0f};
+    place->world = {kLaneX[size_t(lane)] - 0.7f, -7.0f, 1.4f, 5.0f};
     autoplay->buttons[size_t(lane)] = button;
   }
 
   auto* keyLabels = canvasObject->AddComponent<LaneKeyLabels>();
-  for (int lane = 0; lane < 4; ++lane) {
+  for (int lane = 0; lane < lanes::kCount; ++lane) {
     Object* label = canvasObject->AddChild("lsKeyLabel" + std::to_string(lane));
     label->AddComponent<engine::RectTransform>()->sizeDelta = {LaneKeyLabels::kLabelWidth, 56};
     auto* text = label->AddComponent<engine::Text>();
@@ -255,7 +257,7 @@ void Build(engine::Scene&) {
     text->style.outlineWidth = 3;
     text->style.outlineColor = art::palette::kInk;
     text->color = art::palette::kCream;
-    keyLabels->laneX[size_t(lane)] = kLaneX[lane];
+    keyLabels->laneX[size_t(lane)] = kLaneX[size_t(lane)];
     keyLabels->lsKeyLabel[size_t(lane)] = text;
     label->SetActive(false);
   }
@@ -287,9 +289,9 @@ const engine::Prefab& NotePrefab() {
 }
 
 const engine::Prefab& HitEffectPrefab(int lane) {
-  static const std::array<engine::Prefab, 4> prefabs = [] {
-    std::array<engine::Prefab, 4> out;
-    for (int i = 0; i < 4; ++i) {
+  static const std::array<engine::Prefab, lanes::kCount> prefabs = [] {
+    std::array<engine::Prefab, lanes::kCount> out;
+    for (int i = 0; i < lanes::kCount; ++i) {
       out[size_t(i)] = {"effectArrow" + std::to_string(i), [i](Object& root) { BuildHitEffect(root, i); }};
     }
     return out;

@@ -7,6 +7,9 @@
 // OnTouchDown0..3 (the pressable lane areas), lsEffectObjectMoveDown0..3, objEffectScore0..3, objTut/txt,
 // CameraSize; notes are noteTemplate (img, transTrail), hit effects effectArrow0..3.
 
+#include <array>
+
+#include "core/Lanes.h"
 #include "engine/object/Prefab.h"
 
 namespace engine {
@@ -15,8 +18,8 @@ class Scene;
 
 namespace scenes {
 
-// World x of each lane, and the target line's y.
-inline constexpr float kLaneX[4] = {-2.1f, -0.7f, 0.7f, 2.1f};
+// World x of each lane (from the lane table), and the target line's y.
+inline constexpr std::array<float, lanes::kCount> kLaneX = lanes::Xs();
 inline constexpr float kTargetLineY = -3.5f;
 
 // Builds the play field into the scene being loaded (the gameplay scene's "PlayField" content).

@@ -14,6 +14,7 @@
 #include "engine/object/Time.h"
 #include "engine/render/Gallery.h"
 #include "engine/render/Renderer.h"
+#include "gameplay/ObjectMove.h"
 #include "screens/PlayScreen.h"
 #include "scenes/PanelLayers.h"
 #include "scenes/panels/PanelGalleries.h"
@@ -74,7 +75,7 @@ bool Render(const PanelInstance& catalogue, engine::Renderer& renderer, const st
     Run(engine, 0.5);
     for (int i = 0; i < 14; ++i) {
       screen->OnAddMove(i % 4, 0);
-      screen->OnAddScore(i % 5 == 3 ? 250 : 500);
+      screen->OnAddScore(i % 5 == 3 ? ObjectMove::kScoreGood : ObjectMove::kScorePerfect);
       screen->OnEnemyHit((i + 1) % 4, 0);
       Run(engine, 0.1);
     }
@@ -126,7 +127,7 @@ bool Render(const PanelInstance& catalogue, engine::Renderer& renderer, const st
     screen->ChangeEnemyEndless(picture >= 0 ? picture : 0);
     Run(engine, 0.5);
     for (int i = 0; i < 6; ++i) {
-      screen->OnAddScore(500);
+      screen->OnAddScore(ObjectMove::kScorePerfect);
       screen->OnEnemyHit(i % 4, 0);
       Run(engine, 0.12);
     }

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "core/Lanes.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/canvas/Slider.h"
 #include "scenes/panels/PanelBuild.h"
@@ -130,12 +131,12 @@ void Content(PopupSetting& popup, Object& root) {
   popup.groupControls = controls;
   Label(*Element(*controls, "txtKeysTitle", {-95, 580}, {300, 70}), "Keys", 48, pal::kGold);
   Label(*Element(*controls, "txtPadTitle", {245, 580}, {300, 70}), "Pad", 48, pal::kGold);
-  static constexpr const char* kLanes[4] = {"Left", "Down", "Up", "Right"};
   static constexpr float kSlotX[4] = {-175, -15, 165, 325};
-  for (int lane = 0; lane < 4; ++lane) {
+  for (int lane = 0; lane < lanes::kCount; ++lane) {
     const float y = 460 - 150.0f * float(lane);
-    engine::Text* name = Label(*Element(*controls, std::string("txtLane") + kLanes[lane], {-345, y}, {170, 100}),
-                               kLanes[lane], 44, pal::kCream);
+    const std::string laneName(lanes::At(lane).name);
+    engine::Text* name = Label(*Element(*controls, "txtLane" + laneName, {-345, y}, {170, 100}), laneName, 44,
+                               pal::kCream);
     name->style.alignH = engine::TextAlignH::Left;
     for (int which = 0; which < 2; ++which) {
       const int slot = lane * 2 + which;

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,33 @@ TEST_F(RenderTest, DrawOrderFollowsLayerThenSortingOrderThenRegistration) {
   worldB.visible = false;
   renderer.DrawNow();
   EXPECT_EQ(log, (std::vector<std::string>{"screen", "canvas", "world+5", "worldA", "popup", "notification", "loading"}));
+}
+
+// Sorting many drawables goes past the sort's small-range path, where equal keys could come out in any order:
+// drawables of one layer and order still draw in the order they registered, through every re-sort.
+TEST_F(RenderTest, ManyDrawablesOfOneLayerAndOrderDrawInRegistrationOrder) {
+  constexpr int kCount = 40;
+  std::vector<std::string> log, registered, odd, even;
+  std::vector<std::unique_ptr<Probe>> probes;
+  for (int i = 0; i < kCount; ++i) {
+    const std::string name = "p" + std::to_string(i);
+    probes.push_back(std::make_unique<Probe>(log, name));
+    // Registered alternately in two orders, so the sort has to move every other one.
+    probes.back()->SetSortingOrder(i % 2 == 1 ? 0 : 1);
+    probes.back()->Register();
+    registered.push_back(name);
+    (i % 2 == 1 ? odd : even).push_back(name);
+  }
+  std::vector<std::string> expected = odd;
+  expected.insert(expected.end(), even.begin(), even.end());
+  renderer.DrawNow();
+  EXPECT_EQ(log, expected);
+
+  // All in one order now: registration alone decides.
+  log.clear();
+  for (auto& p : probes) p->SetSortingOrder(7);
+  renderer.DrawNow();
+  EXPECT_EQ(log, registered);
 }
 
 TEST_F(RenderTest, ADrawableLeavingDuringTheDrawIsSkippedAndForgotten) {

@@ -33,6 +33,38 @@ TEST_F(TweenTest, DelayHoldsTheValueAndTheStartIsReadWhenItEnds) {
   EXPECT_FLOAT_EQ(value, 10);
 }
 
+// A delay that the frame time does not divide ends part-way through a frame; the rest of that frame moves the
+// tween on, in either time mode, so a delayed tween keeps its timing whatever the frame rate.
+TEST_F(TweenTest, TheFramePastTheDelaysEndAdvancesTheTween) {
+  // 0.125 s is 7.5 frames at 60 per second: the eighth frame is half delay, half tween.
+  constexpr float kDelay = 0.125f;
+  for (tween::TimeMode mode : {tween::TimeMode::Game, tween::TimeMode::Real}) {
+    SCOPED_TRACE(mode == tween::TimeMode::Game ? "game time" : "real time");
+    value = 0;
+    completions = 0;
+    ValueTo(12, 1).SetDelay(kDelay).SetEase(tween::Ease::Linear).SetTimeMode(mode);
+    Frames(7);
+    EXPECT_FLOAT_EQ(value, 0) << "still in the delay after 7 frames";
+    Frames(1);
+    EXPECT_NEAR(value, 12 * (8 * kDt - kDelay), 1e-4) << "half a frame of tween";
+    Frames(1);
+    EXPECT_NEAR(value, 12 * (9 * kDt - kDelay), 1e-4);
+
+    // A tween shorter than what is left of the frame ends in the frame its delay ends.
+    float shortValue = 0;
+    tween::To([&shortValue] { return shortValue; }, [&shortValue](float v) { shortValue = v; }, 1, 0.005f)
+        .SetDelay(kDelay)
+        .SetTimeMode(mode)
+        .OnComplete([this] { ++completions; });
+    Frames(7);
+    EXPECT_EQ(completions, 0);
+    Frames(1);
+    EXPECT_EQ(completions, 1);
+    EXPECT_FLOAT_EQ(shortValue, 1);
+    Seconds(1);
+  }
+}
+
 TEST_F(TweenTest, DefaultEaseIsOutQuadratic) {
   ValueTo(1, 1);
   Seconds(0.5);
