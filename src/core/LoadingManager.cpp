@@ -1,7 +1,7 @@
 #include "core/LoadingManager.h"
 
 #include "core/EventGlobalManager.h"
-#include "core/MissingSeam.h"
+#include "engine/object/Check.h"
 #include "engine/object/Engine.h"
 #include "engine/object/Log.h"
 #include "engine/platform/Application.h"
@@ -10,8 +10,9 @@
 StartupPanels& StartupPanels::Current() { return engine::Engine::Current().ctx().ensure<StartupPanels>(); }
 
 void StartupPanels::ReportMissing(const std::string& request) {
-  ReportMissingSeam("start-up: " + request,
-                    "start-up: " + request + " was requested, but no panel manager is registered; the request is dropped");
+  engine::ErrorOncePerRun("start-up: " + request, "start-up: " + request +
+                                                     " was requested, but no panel manager is registered; the "
+                                                     "request is dropped");
 }
 
 bool StartupPanels::Call(const std::function<void()>& hook, const std::string& request) {

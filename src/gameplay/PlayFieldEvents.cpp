@@ -1,6 +1,6 @@
 #include "gameplay/PlayFieldEvents.h"
 
-#include "core/MissingSeam.h"
+#include "engine/object/Check.h"
 #include "engine/object/Engine.h"
 
 namespace {
@@ -25,9 +25,10 @@ void GameplayHooks::ShowCountdown(int type, float duration) {
     show(type, duration);
     return;
   }
-  ReportMissingSeam("GameplayHooks.showCountdown",
-                    "gameplay: the countdown asked for its pictures, but nothing installed GameplayHooks.showCountdown "
-                    "(the play screen installs PopupStart's when it is shown); the countdown runs without them");
+  engine::ErrorOncePerRun("GameplayHooks.showCountdown",
+                          "gameplay: the countdown asked for its pictures, but nothing installed "
+                          "GameplayHooks.showCountdown (the play screen installs PopupStart's when it is shown); the "
+                          "countdown runs without them");
 }
 
 IPlayField* IPlayField::Instance() {

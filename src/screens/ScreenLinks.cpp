@@ -1,13 +1,14 @@
 #include "screens/ScreenLinks.h"
 
-#include "core/MissingSeam.h"
+#include "engine/object/Check.h"
 #include "engine/object/Engine.h"
 
 ScreenLinks& ScreenLinks::Current() { return engine::Engine::Current().ctx().ensure<ScreenLinks>(); }
 
 void ScreenLinks::ReportMissing(const std::string& screen) {
-  ReportMissingSeam("ScreenLinks." + screen, screen + ".Show was asked for, but no " + screen +
-                                                 " is linked into this run; screens::LinkScreens sets ScreenLinks.");
+  engine::ErrorOncePerRun("ScreenLinks." + screen, screen + ".Show was asked for, but no " + screen +
+                                                       " is linked into this run; screens::LinkScreens sets "
+                                                       "ScreenLinks.");
 }
 
 void ScreenLinks::WinScreen(int score, float perfect) {
