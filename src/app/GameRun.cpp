@@ -361,7 +361,8 @@ int RunGame(const std::vector<std::string>& args, const GameRegistry& registry) 
     if (!fixedStep) {
       // The frame's picture is on the screen now: how long after the frame's clock read, smoothed.
       const float shown = std::chrono::duration<float>(Clock::now() - frameStart).count();
-      engine::Time::Current().displayLeadSeconds += (std::clamp(shown, 0.0f, 0.1f) - engine::Time::Current().displayLeadSeconds) * 0.1f;
+      engine::Time::Current().displayLeadSeconds +=
+          (std::clamp(shown, 0.0f, 0.1f) - engine::Time::Current().displayLeadSeconds) * 0.1f;
     }
     if (registry.seams.afterFrame && !registry.seams.afterFrame(engine)) return false;
     return !engine.quitRequested() && g_stopSignal == 0;

@@ -410,7 +410,8 @@ bool ScriptRunner::Run(ScriptStep& step) {
     case Kind::Press:
     case Kind::Release:
       if (!input) return Fail(step, "no input system is running");
-      input->InjectLane(step.lane, step.kind == Kind::Press, step.at >= 0 ? engine::Time::Current().unscaledTime + step.at : -1);
+      input->InjectLane(step.lane, step.kind == Kind::Press,
+                        step.at >= 0 ? engine::Time::Current().unscaledTime + step.at : -1);
       return true;
 
     case Kind::Key:

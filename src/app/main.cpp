@@ -23,7 +23,8 @@ int main(int argc, char** argv) {
   }
   if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
     std::printf("usage: lanebeat [options]        play (see README for the options)\n");
-    for (const app::Command& c : registry.commands) std::printf("       lanebeat %-16s %s\n", c.name.c_str(), c.summary.c_str());
+    for (const app::Command& c : registry.commands)
+      std::printf("       lanebeat %-16s %s\n", c.name.c_str(), c.summary.c_str());
     return 0;
   }
   return app::RunGame(args, registry);

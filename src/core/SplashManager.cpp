@@ -10,7 +10,9 @@ SplashManager* SplashManager::Instance() {
   return loaded ? loaded->instance.get() : nullptr;
 }
 
-void SplashManager::Awake() { SingletonRecord<SplashManager>::Current().instance = engine::Handle<SplashManager>(this); }
+void SplashManager::Awake() {
+  SingletonRecord<SplashManager>::Current().instance = engine::Handle<SplashManager>(this);
+}
 
 void SplashManager::OnDestroy() {
   engine::Handle<SplashManager>& loaded = SingletonRecord<SplashManager>::Current().instance;
@@ -22,6 +24,6 @@ void SplashManager::Init() { StartupPanels::Call(StartupPanels::Current().guiIni
 void SplashManager::Load() {
   engine::Application::Current().cursorVisible = false;
   LoadingManager::Instance()->LoadScene(
-      SCENE_INDEX::Gameplay, [] { StartupPanels::Call(StartupPanels::Current().showMainScreen, "MainScreen.Show()"); }, false,
-      false);
+      SCENE_INDEX::Gameplay, [] { StartupPanels::Call(StartupPanels::Current().showMainScreen, "MainScreen.Show()"); },
+      false, false);
 }

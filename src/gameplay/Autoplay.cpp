@@ -36,7 +36,8 @@ void Autoplay::LateUpdate() {
   const engine::ChartClock& clock = c->chartClock();
   // Everything due before the next frame is likely to end; a longer frame sends the rest next time, still
   // at their own times.
-  const double horizon = engine::Time::Current().unscaledTime + std::max<double>(engine::Time::Current().unscaledDeltaTime, 1e-3);
+  const double horizon =
+      engine::Time::Current().unscaledTime + std::max<double>(engine::Time::Current().unscaledDeltaTime, 1e-3);
   // A press made directly judges at once and takes its note off the live list: walk a copy.
   due_.assign(c->lsObjectMove.begin(), c->lsObjectMove.end());
   for (const auto& handle : due_) {

@@ -109,7 +109,8 @@ void GameplayController::OnPlay() {
     if (IPlayField* field = IPlayField::Instance()) field->ChangeEnemyEndless(0);
   }
   weekConfig = nullptr;
-  if (Context::Current().modePlay == MODE_PLAY::STORY_MODE) weekConfig = config->GetWeek(Context::Current().selectedWeek);
+  if (Context::Current().modePlay == MODE_PLAY::STORY_MODE)
+    weekConfig = config->GetWeek(Context::Current().selectedWeek);
   songConfig = config->GetSong(Context::Current().selectedSong);
   song = ChartOf(songConfig, Context::Current().selectedDiff);
   if (!song) {

@@ -42,10 +42,12 @@ void RegisterContent(GameContent& content) {
 
   // The splash flow comes before the game manager so that the panel manager is initialised on the first frame
   // before start-up runs.
-  content.splash.push_back(
-      {"ConfigManager", [](engine::Scene&) { engine::Object::Create("ConfigManager")->AddComponent<ConfigManager>(); }});
-  content.splash.push_back(
-      {"SplashManager", [](engine::Scene&) { engine::Object::Create("SplashManager")->AddComponent<SplashManager>(); }});
+  content.splash.push_back({"ConfigManager", [](engine::Scene&) {
+                              engine::Object::Create("ConfigManager")->AddComponent<ConfigManager>();
+                            }});
+  content.splash.push_back({"SplashManager", [](engine::Scene&) {
+                              engine::Object::Create("SplashManager")->AddComponent<SplashManager>();
+                            }});
   content.splash.push_back(
       {"GameManager", [](engine::Scene&) { engine::Object::Create("GameManager")->AddComponent<GameManager>(); }});
   // The outside services start beside the game, which never waits for them.

@@ -205,7 +205,8 @@ void PlayScreen::GetSongData() {
     currentEnemy = nullptr;
     return;
   }
-  if (Context::Current().modePlay == MODE_PLAY::STORY_MODE) currentWeek = config->GetWeek(Context::Current().selectedWeek);
+  if (Context::Current().modePlay == MODE_PLAY::STORY_MODE)
+    currentWeek = config->GetWeek(Context::Current().selectedWeek);
   currentSong = config->GetSong(Context::Current().selectedSong);
   currentEnemy = currentSong && currentSong->ID != KEZ_Song::Tutorial ? currentSong->EnemyData() : nullptr;
   if (currentSong) ShowBackground(*currentSong);
@@ -381,7 +382,8 @@ void PlayScreen::OnAddScore(int sc) {
 
   const GameData* data = Data();
   if (data && data->Haptic) {
-    const engine::HapticType type = sc == ObjectMove::kScoreMiss ? engine::HapticType::Failure : engine::HapticType::LightImpact;
+    const engine::HapticType type =
+        sc == ObjectMove::kScoreMiss ? engine::HapticType::Failure : engine::HapticType::LightImpact;
     StartRoutine(Context::IECallback(kHapticDelaySeconds, [type] { BWVibrate::Haptic(type); }));
   }
 

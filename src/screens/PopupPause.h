@@ -1,8 +1,8 @@
 #pragma once
 // PopupPause: the pause menu of a game. While it is open it holds a pause of the game's time; every way out
-// goes through Close, which lets go of it (the run's time goes on once no one else holds one). Resuming a song counts in first (the countdown pictures, one beat
-// apart, on real time) with the game still stopped; the menu steps aside meanwhile and comes back if the
-// player pauses again (Back, or the window losing focus).
+// goes through Close, which lets go of it (the run's time goes on once no one else holds one). Resuming a song
+// counts in first (the countdown pictures, one beat apart, on real time) with the game still stopped; the menu
+// steps aside meanwhile and comes back if the player pauses again (Back, or the window losing focus).
 
 #include "engine/object/Pause.h"
 #include "engine/routine/Routine.h"

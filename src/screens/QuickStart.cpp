@@ -133,7 +133,8 @@ void QuickStart::StartGame(const Request& r) {
     case MODE_PLAY::STORY_MODE: {
       const WeekConfig* week = config->GetWeek(Context::Current().selectedWeek);
       if (!week || week->ListSongs.empty()) {
-        engine::log::Error("QuickStart: the catalogue has no week " + std::to_string(int(Context::Current().selectedWeek)) +
+        engine::log::Error("QuickStart: the catalogue has no week " +
+                           std::to_string(int(Context::Current().selectedWeek)) +
                            " with songs; pass --week with one of its weeks");
         return;
       }
@@ -157,7 +158,9 @@ void QuickStart::StartGame(const Request& r) {
 void QuickStart::LogStartAsTheMenusDo(MODE_PLAY mode, const SongConfig& song) {
   // The events of the free-play Play button, the story Start button and the main screen's endless button.
   switch (mode) {
-    case MODE_PLAY::FREE_PLAY: AnalyticManager::LogPlaySong(ToString(song.ID), mode, Context::Current().selectedDiff); break;
+    case MODE_PLAY::FREE_PLAY:
+      AnalyticManager::LogPlaySong(ToString(song.ID), mode, Context::Current().selectedDiff);
+      break;
     case MODE_PLAY::STORY_MODE: {
       const ConfigManager* config = ConfigManager::Instance();
       const WeekConfig* week = config ? config->GetWeek(Context::Current().selectedWeek) : nullptr;

@@ -40,7 +40,9 @@ UrlOpener& StorePage::Opener() {
   return opener ? *opener : sdl;
 }
 
-void StorePage::SetOpener(UrlOpener* opener) { engine::Engine::Current().ctx().ensure<InstalledOpener>().opener = opener; }
+void StorePage::SetOpener(UrlOpener* opener) {
+  engine::Engine::Current().ctx().ensure<InstalledOpener>().opener = opener;
+}
 
 bool StorePage::Open() {
   const std::string url = Url();

@@ -103,10 +103,12 @@ void WinScreen::OnAppear(int score, float perfect) {
   GameData* data = Data();
   if (data) {
     const int index = ResultIndex();
-    if (int32_t* best = Entry(data->ScoreList(Context::Current().modePlay, Context::Current().selectedDiff), index, "the score list")) {
+    if (int32_t* best = Entry(data->ScoreList(Context::Current().modePlay, Context::Current().selectedDiff), index,
+                              "the score list")) {
       if (*best < score) *best = score;
     }
-    if (int32_t* best = Entry(data->PerfectList(Context::Current().modePlay, Context::Current().selectedDiff), index, "the grade list")) {
+    if (int32_t* best = Entry(data->PerfectList(Context::Current().modePlay, Context::Current().selectedDiff), index,
+                              "the grade list")) {
       if (*best < grade) *best = grade;
     }
     if (engine::Text* t = txtGoldTotal.get()) t->text = std::to_string(data->Gold);
@@ -143,7 +145,8 @@ void WinScreen::OnAppear(int score, float perfect) {
   if (story) GetInfoNext();
 
   if (Context::Current().modePlay == MODE_PLAY::FREE_PLAY) {
-    if (songConfig) AnalyticManager::LogWinSong(ToString(songConfig->ID), MODE_PLAY::FREE_PLAY, Context::Current().selectedDiff);
+    if (songConfig)
+      AnalyticManager::LogWinSong(ToString(songConfig->ID), MODE_PLAY::FREE_PLAY, Context::Current().selectedDiff);
   } else if (weekConfig) {
     AnalyticManager::LogWinSong(ToString(weekConfig->ID), MODE_PLAY::STORY_MODE, Context::Current().selectedDiff);
   }
@@ -311,7 +314,8 @@ void WinScreen::StoreBestResults(GameData& data, const PlayStats& stats) {
     list[index] = std::max(list[index], value);
   };
   keepBest(data.ComboList(Context::Current().modePlay, Context::Current().selectedDiff), stats.maxCombo());
-  keepBest(data.AccuracyList(Context::Current().modePlay, Context::Current().selectedDiff), PlayStats::AccuracyHundredths(stats.Accuracy()));
+  keepBest(data.AccuracyList(Context::Current().modePlay, Context::Current().selectedDiff),
+           PlayStats::AccuracyHundredths(stats.Accuracy()));
 }
 
 void WinScreen::ButtonRetry() {
@@ -331,7 +335,8 @@ void WinScreen::ButtonRetry() {
   }
   if (Context::Current().modePlay == MODE_PLAY::STORY_MODE) {
     ConfigManager* config = ConfigManager::Instance();
-    if (const WeekConfig* week = config ? config->GetWeek(Context::Current().selectedWeek) : nullptr; week && !week->ListSongs.empty()) {
+    if (const WeekConfig* week = config ? config->GetWeek(Context::Current().selectedWeek) : nullptr;
+        week && !week->ListSongs.empty()) {
       Context::Current().selectedSong = week->ListSongs[0];
     }
   }
@@ -339,7 +344,8 @@ void WinScreen::ButtonRetry() {
   if (AudioAssistant* audio = AudioAssistant::instance()) audio->StopGame();
   if (EventGlobalManager* events = EventGlobalManager::Instance()) events->OnStartPlay.Dispatch();
   if (Context::Current().modePlay == MODE_PLAY::FREE_PLAY) {
-    if (songConfig) AnalyticManager::LogPlaySong(ToString(songConfig->ID), MODE_PLAY::FREE_PLAY, Context::Current().selectedDiff);
+    if (songConfig)
+      AnalyticManager::LogPlaySong(ToString(songConfig->ID), MODE_PLAY::FREE_PLAY, Context::Current().selectedDiff);
   } else if (weekConfig) {
     AnalyticManager::LogPlaySong(ToString(weekConfig->ID), MODE_PLAY::STORY_MODE, Context::Current().selectedDiff);
   }

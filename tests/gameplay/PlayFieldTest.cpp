@@ -148,7 +148,8 @@ TEST_F(PlayFieldTest, AutoplayPlaysAWholeShippedChartPerfectlyAndWinsFiveSeconds
             }
           }
         }
-        if (overAt < 0 && !controller->enable && controller->index >= int(chart.notes.size())) overAt = engine::Time::Current().time;
+        if (overAt < 0 && !controller->enable && controller->index >= int(chart.notes.size()))
+          overAt = engine::Time::Current().time;
         return field->Count("win") > 0;
       },
       600);

@@ -184,7 +184,8 @@ TEST_F(PopupTest, CalibrationTapsAlongToTheClickShowTheirMedianOffsetAndSaveIt) 
     const double tapAt = audio::kCalibrationFirstBeatSeconds + (beat + 1) * audio::kCalibrationBeatSeconds +
                          lateMs[beat] / 1000.0;
     while (popup->beatSource->heard().seconds < tapAt) Frames(1);
-    const engine::InputTime::Scope at(engine::Time::Current().unscaledTime - (popup->beatSource->heard().seconds - tapAt));
+    const engine::InputTime::Scope at(engine::Time::Current().unscaledTime -
+                                      (popup->beatSource->heard().seconds - tapAt));
     popup->OnTapCalibration();
   }
   EXPECT_EQ(popup->txtTaps->text, "Taps: 6");

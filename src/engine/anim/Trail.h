@@ -27,7 +27,8 @@ class Trail : public Component, public Drawable {
   [[nodiscard]] size_t positionCount() const { return points_.size(); }
   [[nodiscard]] Vec2 GetPosition(size_t index) const { return points_[index].position; }
 
-  // Records the object's position and drops expired points, at game time `now` (LateUpdate passes Time::Current().time).
+  // Records the object's position and drops expired points, at game time `now` (LateUpdate passes
+  // Time::Current().time).
   void Step(double now);
 
   void Draw(Renderer& renderer) override;

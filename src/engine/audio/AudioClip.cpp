@@ -54,7 +54,9 @@ struct ClipLoading {
 
 }  // namespace
 
-void AudioClip::SetLoadInline(bool inlineLoads) { Engine::Current().ctx().ensure<ClipLoading>().inlineLoads = inlineLoads; }
+void AudioClip::SetLoadInline(bool inlineLoads) {
+  Engine::Current().ctx().ensure<ClipLoading>().inlineLoads = inlineLoads;
+}
 
 bool AudioClip::loadInline() {
   const Engine* engine = Engine::TryCurrent();

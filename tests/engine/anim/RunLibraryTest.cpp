@@ -16,7 +16,8 @@ const std::string kSkeletons = std::string(LANEBEAT_SOURCE_DIR) + "/assets/skele
 
 // A folder of one skeleton, copied from the game's, whose file a test can take away.
 struct OneSkeletonFolder {
-  fs::path dir = fs::temp_directory_path() / ("lanebeat-run-library-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+  fs::path dir = fs::temp_directory_path() /
+                 ("lanebeat-run-library-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
   OneSkeletonFolder() {
     fs::remove_all(dir);
     fs::create_directories(dir);
